@@ -1,0 +1,42 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace z3 {
+
+enum class AudioChoice { Default, None, Sdl, WavFile };
+
+// Everything the command line can ask for. Unset optionals mean "the usual".
+struct CommandLine {
+    bool showDisplayDialog = false;   // "-options", exactly
+    std::optional<std::uint32_t> windowedScale; // --windowed[=SCALE]
+    std::optional<std::string> dataDir;
+    std::optional<std::string> userDir;
+    bool offscreenVideo = false;
+    AudioChoice audio = AudioChoice::Default;
+    std::string audioWavFile;
+    std::optional<std::uint32_t> frames;
+    std::optional<std::uint32_t> fixedStepMs;
+    std::optional<std::string> recordFile;
+    std::optional<std::string> replayFile;
+    std::optional<std::string> traceFile;
+    bool lobbyHost = false;
+    std::optional<std::string> lobbyJoin;
+    bool help = false;
+    bool version = false;
+};
+
+struct ParseResult {
+    std::optional<CommandLine> options; // nullopt: the arguments were wrong
+    std::string error;                  // what was wrong, for the usage message
+};
+
+ParseResult ParseCommandLine(const std::vector<std::string_view>& args);
+
+std::string UsageText();
+std::string VersionText();
+
+} // namespace z3
