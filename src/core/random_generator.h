@@ -4,6 +4,10 @@
 
 namespace z3 {
 
+class RandomGenerator;
+std::uint32_t MersenneNext(RandomGenerator& g);
+void MersenneInit(RandomGenerator& g);
+
 // The MT19937 Mersenne Twister, exactly as published. Callers go through Next() and Init(), which
 // run the installed `next` and `init` operations (InstallGenerators puts MT19937 in both).
 class RandomGenerator {
@@ -12,8 +16,8 @@ public:
     using InitFn = void (*)(RandomGenerator&);
 
     std::uint32_t seed = 5489;
-    NextFn next = nullptr;
-    InitFn init = nullptr;
+    NextFn next = &MersenneNext;
+    InitFn init = &MersenneInit;
     std::array<std::uint32_t, 624> state{};
     std::uint32_t index = 625; // beyond 624: not yet initialised
 
@@ -25,9 +29,6 @@ public:
     // order shows at once.
     std::uint64_t draws = 0;
 };
-
-std::uint32_t MersenneNext(RandomGenerator& g);
-void MersenneInit(RandomGenerator& g);
 
 // Both generators of the program: MatchRandom draws every rule of a match and is seeded alike on
 // both machines of a network match; LocalRandom serves the computer player and cosmetic choices.
