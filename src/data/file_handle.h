@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace z3 {
@@ -33,6 +34,8 @@ public:
     // open (a folder or a device named like the file is refused).
     bool Open(std::string_view path, std::uint32_t flags);
     bool Open(const std::filesystem::path& path, std::uint32_t flags) { return Open(std::string_view(path.native()), flags); }
+    bool Open(const std::string& path, std::uint32_t flags) { return Open(std::string_view(path), flags); }
+    bool Open(const char* path, std::uint32_t flags) { return Open(std::string_view(path), flags); }
     void Close();
     bool IsOpen() const { return fd_ >= 0; }
 
