@@ -1,0 +1,71 @@
+#include "input/input_devices.h"
+
+#include "input/input_recorder.h"
+#include "input/input_reset.h"
+#include "input/input_system.h"
+
+namespace z3 {
+
+InputDevices g_devices(g_input);
+
+InputDevices::InputDevices(InputSystem& system)
+    : input(system), keyboard(system), mouse(system), joysticks{JoystickDevice(system, 0), JoystickDevice(system, 1)} {}
+
+void InputDevices::Apply(const DeviceEvent& event) {
+    const bool down = event.value != 0;
+    JoystickDevice* joystick = event.slot < joysticks.size() ? &joysticks[event.slot] : nullptr;
+    switch (event.kind) {
+    case DeviceEventKind::Key:
+        if (event.code < 256) keyboard.Key(static_cast<std::uint8_t>(event.code), down);
+        break;
+    case DeviceEventKind::MouseMotion:
+        if (mouse.disabled()) break;
+        if (event.value) mouse.MoveX(event.value);
+        if (event.value2) mouse.MoveY(event.value2);
+        break;
+    case DeviceEventKind::MouseButton:
+        if (!mouse.disabled()) mouse.Button(event.code, down);
+        break;
+    case DeviceEventKind::MouseWheel:
+        if (!mouse.disabled()) mouse.Wheel(event.value);
+        break;
+    case DeviceEventKind::JoyAttach: if (joystick) joystick->Attach(); break;
+    case DeviceEventKind::JoyDetach: if (joystick) joystick->Detach(); break;
+    case DeviceEventKind::JoyAxis: if (joystick) joystick->Axis(event.code, event.value); break;
+    case DeviceEventKind::JoyHat: if (joystick) joystick->Hat(static_cast<std::uint32_t>(event.value)); break;
+    case DeviceEventKind::JoyButton: if (joystick) joystick->Button(event.code, down); break;
+    case DeviceEventKind::Character:
+        if (event.code < 256) input.PushCharacter(static_cast<std::uint8_t>(event.code));
+        break;
+    }
+}
+
+void InputDevices::ApplyPoll(std::span<const DeviceEvent> events) {
+    for (const DeviceEvent& event : events) Apply(event);
+    mouse.EndOfPoll();
+}
+
+bool SetUpInputDevices(const DeviceSetup& setup) {
+    if (!StartSdlInput(setup.fullscreen)) return false;
+    g_devices.mouse.SetScreenSize(setup.screenWidth, setup.screenHeight);
+    g_devices.mouse.SetSpeed(setup.mouseSpeed);
+    g_input.SetTextEntryMode(false);
+    ResetInputAtStart(g_input);
+    return true;
+}
+
+void ReleaseInputDevices() {
+    StopSdlInput();
+    for (auto& joystick : g_devices.joysticks) joystick.Detach();
+}
+
+void PollInputDevices() {
+    std::vector<DeviceEvent> events;
+    CollectDeviceEvents(events);
+    g_inputRecorder.Pass(events);
+    g_devices.ApplyPoll(events);
+}
+
+void TypeCharacter(std::uint8_t latin1) { QueueTypedCharacter(latin1); }
+
+} // namespace z3

@@ -1,0 +1,48 @@
+#pragma once
+#include <array>
+#include <cstdint>
+
+#include "input/key_code.h"
+
+namespace z3 {
+
+class InputSystem;
+
+// One of the two joysticks. The X and Y axes count only beyond half their travel; a hat switch
+// steers like the stick. Events arrive only while a controller is attached to this slot.
+class JoystickDevice {
+public:
+    JoystickDevice(InputSystem& input, int index);
+
+    void Attach();
+    // Releases whatever was held, so an unplugged stick leaves no key down.
+    void Detach();
+    void Axis(int axis, std::int32_t value); // 0 = X, 1 = Y; -32768..32767
+    void Hat(std::uint32_t directions);      // bits: 1 up, 2 right, 4 down, 8 left
+    void Button(int button, bool down);      // 1..32
+
+    bool created() const { return created_; }
+    int index() const { return index_; }
+    void SetDisabled(bool disabled) { disabled_ = disabled; }
+
+    static constexpr int kButtons = 32;
+    static constexpr std::uint32_t kHatUp = 1, kHatRight = 2, kHatDown = 4, kHatLeft = 8;
+
+private:
+    enum Direction { kLeft, kRight, kUp, kDown, kDirections };
+    void Refresh();
+
+    InputSystem& input_;
+    int index_;
+    bool created_ = false;
+    bool disabled_ = false;
+    std::array<bool, kButtons> buttons_{};
+    std::array<bool, kDirections> directions_{};
+    std::int32_t axisX_ = 0;
+    std::int32_t axisY_ = 0;
+    std::uint32_t hat_ = 0;
+    std::array<KeyCode, kDirections> directionCodes_{};
+    KeyCode firstButton_ = 0;
+};
+
+} // namespace z3

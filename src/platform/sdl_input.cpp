@@ -1,0 +1,178 @@
+#include "platform/sdl_input.h"
+
+#include <SDL.h>
+
+#include <array>
+#include <memory>
+
+#include "platform/sdl_event_hook.h"
+#include <utility>
+
+namespace z3 {
+
+namespace {
+
+struct JoystickCloser {
+    void operator()(SDL_Joystick* joystick) const { SDL_JoystickClose(joystick); }
+};
+using JoystickHandle = std::unique_ptr<SDL_Joystick, JoystickCloser>;
+
+struct JoystickSlot {
+    JoystickHandle handle;
+    SDL_JoystickID instance = -1;
+};
+
+struct SdlInputState {
+    bool running = false;
+    bool capturedMouse = false;
+    std::array<JoystickSlot, 2> joysticks;
+    std::vector<DeviceEvent> pending;
+};
+
+SdlInputState g_sdlInput;
+
+constexpr int kJoystickButtons = 32;
+
+int SlotOf(SDL_JoystickID instance) {
+    for (int slot = 0; slot < 2; ++slot) {
+        if (g_sdlInput.joysticks[slot].handle && g_sdlInput.joysticks[slot].instance == instance) return slot;
+    }
+    return -1;
+}
+
+// Opens the joystick of an SDL device index in the first free slot; a third stick is ignored.
+void OpenJoystick(int deviceIndex) {
+    if (SlotOf(SDL_JoystickGetDeviceInstanceID(deviceIndex)) >= 0) return;
+    for (int slot = 0; slot < 2; ++slot) {
+        JoystickSlot& entry = g_sdlInput.joysticks[slot];
+        if (entry.handle) continue;
+        JoystickHandle handle(SDL_JoystickOpen(deviceIndex));
+        if (!handle) return;
+        entry.instance = SDL_JoystickInstanceID(handle.get());
+        entry.handle = std::move(handle);
+        g_sdlInput.pending.push_back(DeviceEvent::JoyAttach(slot));
+        return;
+    }
+}
+
+void CloseJoystick(SDL_JoystickID instance) {
+    const int slot = SlotOf(instance);
+    if (slot < 0) return;
+    g_sdlInput.joysticks[slot] = JoystickSlot{};
+    g_sdlInput.pending.push_back(DeviceEvent::JoyDetach(slot));
+}
+
+// SDL numbers the middle button 2 and the right one 3; the game counts left, right, middle.
+int GameButton(Uint8 sdlButton) {
+    switch (sdlButton) {
+    case SDL_BUTTON_LEFT: return 1;
+    case SDL_BUTTON_RIGHT: return 2;
+    case SDL_BUTTON_MIDDLE: return 3;
+    default: return sdlButton <= 8 ? sdlButton : 0;
+    }
+}
+
+void Translate(const SDL_Event& e) {
+    auto& out = g_sdlInput.pending;
+    switch (e.type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+        if (e.key.repeat) break; // the game makes its own repeats
+        const std::uint8_t scan = DirectInputScanCode(e.key.keysym.scancode);
+        if (scan) out.push_back(DeviceEvent::Key(scan, e.type == SDL_KEYDOWN));
+        break;
+    }
+    case SDL_MOUSEMOTION:
+        if (e.motion.xrel || e.motion.yrel) out.push_back(DeviceEvent::Motion(e.motion.xrel, e.motion.yrel));
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        if (int button = GameButton(e.button.button)) {
+            out.push_back(DeviceEvent::MouseButton(button, e.type == SDL_MOUSEBUTTONDOWN));
+        }
+        break;
+    case SDL_MOUSEWHEEL: {
+        std::int32_t notches = e.wheel.y;
+        if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
+        if (notches) out.push_back(DeviceEvent::Wheel(notches));
+        break;
+    }
+    case SDL_JOYDEVICEADDED: OpenJoystick(e.jdevice.which); break;
+    case SDL_JOYDEVICEREMOVED: CloseJoystick(e.jdevice.which); break;
+    case SDL_JOYAXISMOTION: {
+        const int slot = SlotOf(e.jaxis.which);
+        if (slot >= 0 && e.jaxis.axis < 2) out.push_back(DeviceEvent::JoyAxis(slot, e.jaxis.axis, e.jaxis.value));
+        break;
+    }
+    case SDL_JOYHATMOTION: {
+        const int slot = SlotOf(e.jhat.which);
+        if (slot >= 0 && e.jhat.hat == 0) out.push_back(DeviceEvent::JoyHat(slot, e.jhat.value));
+        break;
+    }
+    case SDL_JOYBUTTONDOWN:
+    case SDL_JOYBUTTONUP: {
+        const int slot = SlotOf(e.jbutton.which);
+        if (slot >= 0 && e.jbutton.button < kJoystickButtons) {
+            out.push_back(DeviceEvent::JoyButton(slot, e.jbutton.button + 1, e.type == SDL_JOYBUTTONDOWN));
+        }
+        break;
+    }
+    default: break;
+    }
+}
+
+void DeviceHook(const SDL_Event& event) {
+    if (g_sdlInput.running) Translate(event);
+}
+
+// Device events still in SDL's queue when no pump ran (a blocking wait polls the devices alone).
+void DrainQueued() {
+    SDL_PumpEvents();
+    const std::pair<Uint32, Uint32> ranges[] = {{SDL_KEYDOWN, SDL_KEYUP},
+                                                {SDL_MOUSEMOTION, SDL_MOUSEWHEEL},
+                                                {SDL_JOYAXISMOTION, SDL_JOYDEVICEREMOVED}};
+    SDL_Event events[64];
+    for (const auto& [first, last] : ranges) {
+        int count = 0;
+        while ((count = SDL_PeepEvents(events, 64, SDL_GETEVENT, first, last)) > 0) {
+            for (int i = 0; i < count; ++i) Translate(events[i]);
+        }
+    }
+}
+
+} // namespace
+
+bool StartSdlInput(bool captureMouse) {
+    if (g_sdlInput.running) return true;
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return false;
+    g_sdlInput.running = true;
+    g_sdlInput.pending.clear();
+    SetDeviceEventHook(&DeviceHook);
+    if (captureMouse) g_sdlInput.capturedMouse = SDL_SetRelativeMouseMode(SDL_TRUE) == 0;
+    if (SDL_WasInit(SDL_INIT_JOYSTICK)) {
+        const int count = SDL_NumJoysticks();
+        for (int index = 0; index < count; ++index) OpenJoystick(index);
+    }
+    return true;
+}
+
+void StopSdlInput() {
+    if (!g_sdlInput.running) return;
+    SetDeviceEventHook(nullptr);
+    if (g_sdlInput.capturedMouse) SDL_SetRelativeMouseMode(SDL_FALSE);
+    for (auto& slot : g_sdlInput.joysticks) slot = JoystickSlot{};
+    g_sdlInput = SdlInputState{};
+}
+
+void QueueTypedCharacter(std::uint8_t latin1) {
+    if (g_sdlInput.running) g_sdlInput.pending.push_back(DeviceEvent::Character(latin1));
+}
+
+void CollectDeviceEvents(std::vector<DeviceEvent>& out) {
+    if (!g_sdlInput.running) return;
+    DrainQueued();
+    out.insert(out.end(), g_sdlInput.pending.begin(), g_sdlInput.pending.end());
+    g_sdlInput.pending.clear();
+}
+
+} // namespace z3

@@ -1,0 +1,67 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+namespace z3 {
+
+// One reading of a device, as plain data: what the SDL side produces, what a recording stores and
+// what the input module turns into key presses.
+enum class DeviceEventKind : std::uint8_t {
+    Key,         // code: DirectInput scan code; value: 1 down, 0 up
+    MouseMotion, // value: dx, value2: dy (raw, before the mouse speed)
+    MouseButton, // code: 1..8 (1 left, 2 right, 3 middle, 4.. extra); value: 1 down, 0 up
+    MouseWheel,  // value: notches, positive away from the player
+    JoyAttach,   // slot: 0 or 1
+    JoyDetach,
+    JoyAxis,     // code: 0 X, 1 Y; value: -32768..32767
+    JoyHat,      // value: direction bits 1 up, 2 right, 4 down, 8 left
+    JoyButton,   // code: 1..32; value: 1 down, 0 up
+    Character,   // code: a typed Latin-1 byte
+};
+
+struct DeviceEvent {
+    DeviceEventKind kind = DeviceEventKind::Key;
+    std::uint8_t slot = 0; // joystick slot
+    std::uint16_t code = 0;
+    std::int32_t value = 0;
+    std::int32_t value2 = 0;
+
+    bool operator==(const DeviceEvent&) const = default;
+
+    static DeviceEvent Key(std::uint8_t scanCode, bool down) { return {DeviceEventKind::Key, 0, scanCode, down ? 1 : 0, 0}; }
+    static DeviceEvent Motion(std::int32_t dx, std::int32_t dy) { return {DeviceEventKind::MouseMotion, 0, 0, dx, dy}; }
+    static DeviceEvent MouseButton(int button, bool down) {
+        return {DeviceEventKind::MouseButton, 0, static_cast<std::uint16_t>(button), down ? 1 : 0, 0};
+    }
+    static DeviceEvent Wheel(std::int32_t notches) { return {DeviceEventKind::MouseWheel, 0, 0, notches, 0}; }
+    static DeviceEvent JoyAttach(int slot) { return {DeviceEventKind::JoyAttach, static_cast<std::uint8_t>(slot), 0, 0, 0}; }
+    static DeviceEvent JoyDetach(int slot) { return {DeviceEventKind::JoyDetach, static_cast<std::uint8_t>(slot), 0, 0, 0}; }
+    static DeviceEvent JoyAxis(int slot, int axis, std::int32_t value) {
+        return {DeviceEventKind::JoyAxis, static_cast<std::uint8_t>(slot), static_cast<std::uint16_t>(axis), value, 0};
+    }
+    static DeviceEvent JoyHat(int slot, std::uint32_t bits) {
+        return {DeviceEventKind::JoyHat, static_cast<std::uint8_t>(slot), 0, static_cast<std::int32_t>(bits), 0};
+    }
+    static DeviceEvent JoyButton(int slot, int button, bool down) {
+        return {DeviceEventKind::JoyButton, static_cast<std::uint8_t>(slot), static_cast<std::uint16_t>(button), down ? 1 : 0, 0};
+    }
+    static DeviceEvent Character(std::uint8_t latin1) { return {DeviceEventKind::Character, 0, latin1, 0, 0}; }
+};
+
+// Starts listening to SDL's keyboard, mouse and joystick events (SDL must be up). With
+// `captureMouse` the pointer is hidden and confined to the window (full-screen play); otherwise the
+// game still reads relative motion but leaves the system pointer free. False when SDL cannot deliver
+// mouse events at all.
+bool StartSdlInput(bool captureMouse);
+void StopSdlInput();
+
+// Typed text, already folded to Latin-1, joins the device stream in the order it was typed.
+void QueueTypedCharacter(std::uint8_t latin1);
+
+// Every device event since the last call, oldest first. Main thread only.
+void CollectDeviceEvents(std::vector<DeviceEvent>& out);
+
+// The DirectInput scan code of an SDL scancode; 0 for keys the game has no code for.
+std::uint8_t DirectInputScanCode(int sdlScancode);
+
+} // namespace z3
