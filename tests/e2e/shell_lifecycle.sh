@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# The process shell end to end: a headless run of N frames saves the default settings; a second
+# copy is refused while the first runs; a wrong argument exits 2 with the usage.
+source "$(dirname "$0")/lib.sh"
+
+user=$WORK/user
+game --user-dir "$user" --frames 120 || fail "a 120-frame run did not exit 0"
+cfg=$user/Settings/Zandrel3.cfg
+[ -f "$cfg" ] || fail "no settings file written"
+[ "$(stat -c %s "$cfg")" = 570 ] || fail "settings file is not 570 bytes"
+[ "$(u32_at "$cfg" 8)" = 2 ] || fail "GAME LEVEL default is not 2"
+[ "$(u32_at "$cfg" 12)" = 5 ] || fail "START SPEED default is not 5"
+[ "$(u32_at "$cfg" 94)" = 100000 ] || fail "first default high score is not 100000"
+# Names are stored complemented: no byte of the first name is a plain capital letter.
+first_name=$(od -An -t u1 -j 114 -N 4 "$cfg")
+for b in $first_name; do [ "$b" -ge 128 ] || fail "high-score name bytes are not complemented ($first_name)"; done
+
+# A second copy while the first runs: the message, exit 0, and the first copy is undisturbed.
+game --user-dir "$WORK/user1" --frames 100000000 --fixed-step 16 &
+first=$!
+sleep 2
+out=$(game --user-dir "$WORK/user2" --frames 10 2>&1) || fail "second copy did not exit 0"
+kill "$first" 2>/dev/null || true
+wait "$first" 2>/dev/null || true
+echo "$out" | grep -q "'Zandrel3' is already running." || fail "second copy did not say it is already running: $out"
+[ ! -e "$WORK/user2/Settings/Zandrel3.cfg" ] || fail "the refused copy wrote settings"
+
+# Wrong arguments
+set +e
+"$GAME" --bogus >/dev/null 2>"$WORK/err"; status=$?
+set -e
+[ "$status" = 2 ] || fail "--bogus exited $status, not 2"
+grep -q "usage: zandrel3" "$WORK/err" || fail "--bogus did not print the usage"
+set +e
+"$GAME" --data "$WORK/nowhere" --frames 1 >/dev/null 2>&1; status=$?
+set -e
+[ "$status" = 2 ] || fail "a missing --data directory exited $status, not 2"
+echo "shell lifecycle: ok"
