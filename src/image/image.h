@@ -20,7 +20,7 @@ constexpr std::uint8_t BytesPerPixel(ImageLayout layout) {
 // Readers refuse anything larger: no picture of the game comes near, and a damaged header must not
 // make us allocate gigabytes.
 constexpr std::uint32_t kMaxImageSide = 16384;
-constexpr std::uint64_t kMaxImagePixels = std::uint64_t{1} << 25;
+constexpr std::uint64_t kMaxImagePixels = std::uint64_t{1} << 24;
 
 constexpr bool ImageSizeAllowed(std::uint64_t width, std::uint64_t height) {
     return width > 0 && height > 0 && width <= kMaxImageSide && height <= kMaxImageSide &&
@@ -64,6 +64,10 @@ struct Image {
 
 // The frames cut from a sheet before they are packed into an atlas.
 using ImageList = std::vector<Image>;
+
+// True when the fields agree with each other, the size is within the limits above and the buffer
+// holds every row: what any code handed an image from elsewhere checks before walking it.
+bool IsWellFormed(const Image& image);
 
 // A zero-filled, tightly packed image; nullopt when the size is zero or beyond the limits above.
 std::optional<Image> MakeImage(std::uint32_t width, std::uint32_t height, ImageLayout layout);
