@@ -1,0 +1,72 @@
+#pragma once
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "platform/gfx_backend.h"
+
+namespace z3 {
+
+// A backend vertex buffer owned by its mesh.
+class VertexBufferHandle {
+public:
+    VertexBufferHandle() = default;
+    explicit VertexBufferHandle(GfxBuffer id) : id_(id) {}
+    VertexBufferHandle(VertexBufferHandle&& o) noexcept : id_(o.id_) { o.id_ = 0; }
+    VertexBufferHandle& operator=(VertexBufferHandle&& o) noexcept;
+    VertexBufferHandle(const VertexBufferHandle&) = delete;
+    VertexBufferHandle& operator=(const VertexBufferHandle&) = delete;
+    ~VertexBufferHandle() { reset(); }
+    GfxBuffer get() const { return id_; }
+    explicit operator bool() const { return id_ != 0; }
+    void reset();
+
+private:
+    GfxBuffer id_ = 0;
+};
+
+// Geometry that draws frames of one texture. Frame n (with its mirror variant when the mesh has
+// them) is a run of `verticesPerFrame` vertices from `firstVertex`:
+//   firstVertex + (n * variants + variant) * verticesPerFrame, variant = flipX + 2 * flipY.
+class Mesh {
+public:
+    virtual ~Mesh() = default;
+    // Sets the stream when it differs from the one set this frame, then draws the frame.
+    virtual bool Draw(std::int32_t frame, bool flipX, bool flipY) const;
+
+    std::string textureName;
+    VertexBufferHandle buffer;
+    Primitive primitive = Primitive::TriangleStrip;
+    std::uint32_t firstVertex = 0;
+    std::uint32_t verticesPerFrame = 0;
+    std::uint32_t primitivesPerFrame = 0;
+    std::uint32_t frameCount = 0;
+    std::uint32_t variants = 1; // 4 when the mesh holds mirrored copies of each frame
+    bool cull = false;
+};
+
+// Sprite mesh layouts: a two-triangle strip per frame by default; `listForm` six vertices as a
+// list, `twelveVertex` four triangles meeting at the centre, `fourfold` the frame cut into 2 x 2
+// quads of either form.
+struct SpriteMeshOptions {
+    bool fourfold = false;
+    bool centred = false;
+    std::int32_t anchorX = 0, anchorY = 0;
+    bool twelveVertex = false;
+    bool listForm = false;
+};
+
+// Registers a sprite mesh under `meshName` with one quad per frame of the texture entry named
+// `textureName`, placed around the anchor (x from -anchorX to W - anchorX, y from anchorY down to
+// anchorY - H). False when the texture is unknown or the buffer cannot be made.
+bool CreateSpriteMesh(const std::string& meshName, const std::string& textureName, const SpriteMeshOptions& options);
+
+// An untextured rectangle with its top-left corner at the object's position (x 0..width, y 0 down
+// to -height), in one ARGB colour.
+bool CreateQuadMesh(const std::string& meshName, float width, float height, std::uint32_t argb);
+
+// Vertex helpers for the other mesh kinds (text meshes and the like).
+VertexBufferHandle MakeVertexBuffer(std::span<const TexturedVertex> vertices);
+VertexBufferHandle MakeVertexBuffer(std::span<const ColouredVertex> vertices);
+
+} // namespace z3

@@ -1,0 +1,242 @@
+#include "gfx/renderer.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "gfx/graphics_device.h"
+#include "gfx/mesh.h"
+#include "gfx/screen_object.h"
+#include "gfx/texture_bank.h"
+
+namespace z3 {
+
+RenderAttributes g_renderAttributes;
+RendererCaches g_rendererCaches;
+
+void ResetRendererCaches() { g_rendererCaches = {}; }
+
+void ForgetTexture(GfxTexture texture) {
+    if (texture != 0 && g_rendererCaches.lastTexture == texture) g_rendererCaches.lastTexture = kUnknownTexture;
+}
+
+void ForgetStream(GfxBuffer buffer) {
+    if (buffer != 0 && g_rendererCaches.lastStream == buffer) g_rendererCaches.lastStream = kUnknownBuffer;
+}
+
+bool BindStream(GfxBuffer buffer) {
+    if (buffer == g_rendererCaches.lastStream) return true;
+    if (!g_gfx.backend || !g_gfx.backend->SetStream(buffer)) return false;
+    g_rendererCaches.lastStream = buffer;
+    ++g_rendererCaches.streamSwitches;
+    return true;
+}
+
+void LoadRenderAttributes(const ScreenObject& o) {
+    RenderAttributes& a = g_renderAttributes;
+    if (o.useFloatPos) {
+        a.x = o.floatPos[0];
+        a.y = o.floatPos[1];
+        a.z = o.floatPos[2];
+    } else {
+        a.x = static_cast<float>(o.posX.current);
+        a.y = static_cast<float>(o.posY.current);
+        a.z = static_cast<float>(o.posZ.current);
+    }
+    if (o.usePivotOffset) {
+        a.x += o.pivotOffset[0];
+        a.y += o.pivotOffset[1];
+        a.z += o.pivotOffset[2];
+    }
+    a.scaleX = static_cast<float>(o.scale.current);
+    a.scaleY = static_cast<float>(o.separateScale ? o.scaleY.current : o.scale.current);
+    a.scaleZ = static_cast<float>(o.separateScale ? o.scaleZ.current : o.scale.current);
+    a.rotX = static_cast<float>(o.rotX.current);
+    a.rotY = static_cast<float>(o.rotY.current);
+    a.rotZ = static_cast<float>(o.rotZ.current);
+    a.rotationOrder = o.rotationOrder;
+    a.opacity = static_cast<float>(o.opacity.current);
+    a.brightness = static_cast<float>(o.brightness.current);
+    a.colour = o.colour;
+    a.colourMode = o.colourMode;
+    a.blendMode = o.blendMode;
+    a.alwaysBlend = o.alwaysBlend;
+    a.screenCoords = o.screenCoords;
+    a.screenSpace = o.screenSpace;
+    a.noWorldTransform = o.noWorldTransform;
+    a.alphaTest = o.alphaTest;
+    a.stencilWriter = o.stencilWriter;
+    a.stencilMasked = o.stencilMasked;
+    a.lit = o.lit;
+    a.flipX = o.flipX;
+    a.flipY = o.flipY;
+}
+
+namespace {
+
+float Radians(float degrees) { return degrees / 180.0f * std::numbers::pi_v<float>; }
+
+void SetBlendStates(GfxBackend& b, std::int32_t mode, bool opaque) {
+    if (mode < 1 || mode > 3) return;
+    if (mode == 1 && opaque) {
+        b.SetBlendEnabled(false);
+        return;
+    }
+    b.SetBlendEnabled(true);
+    BlendFactor source = opaque ? BlendFactor::One : BlendFactor::SrcAlpha;
+    switch (mode) {
+    case 1: b.SetBlendFunc(BlendFactor::SrcAlpha, BlendFactor::InvSrcAlpha, BlendOp::Add); break;
+    case 2: b.SetBlendFunc(source, BlendFactor::One, BlendOp::Add); break;
+    case 3: b.SetBlendFunc(source, BlendFactor::One, BlendOp::ReverseSubtract); break;
+    }
+}
+
+StageState Select(StageArg colour, StageArg alpha) {
+    return {StageOp::SelectArg1, colour, StageArg::Current, StageOp::SelectArg1, alpha, StageArg::Current};
+}
+
+} // namespace
+
+glm::mat4 AttributesWorldMatrix(const RenderAttributes& a, std::uint16_t screenW, std::uint16_t screenH) {
+    if (a.noWorldTransform) return glm::mat4(1.0f);
+    float z = a.screenSpace ? 1.0f : a.z;
+    float x = a.x - 0.5f;
+    float y = a.y - 0.5f;
+    if (a.screenCoords) {
+        x = a.x - static_cast<float>(screenW / 2) - 0.5f;
+        y = static_cast<float>(screenH / 2) - a.y - 0.5f;
+    }
+    glm::mat4 rotation(1.0f);
+    if (a.rotX != 0 || a.rotY != 0 || a.rotZ != 0) {
+        glm::mat4 rx = a.rotX != 0 ? RotationX(Radians(a.rotX)) : glm::mat4(1.0f);
+        glm::mat4 ry = a.rotY != 0 ? RotationY(Radians(a.rotY)) : glm::mat4(1.0f);
+        glm::mat4 rz = a.rotZ != 0 ? RotationZ(Radians(a.rotZ)) : glm::mat4(1.0f);
+        // Row-vector order first-applied-first; GLM reads it backwards.
+        switch (a.rotationOrder) {
+        default:
+        case 0: rotation = rz * ry * rx; break; // X, Y, Z
+        case 1: rotation = ry * rz * rx; break; // X, Z, Y
+        case 2: rotation = rz * rx * ry; break; // Y, X, Z
+        case 3: rotation = rx * rz * ry; break; // Y, Z, X
+        case 4: rotation = ry * rx * rz; break; // Z, X, Y
+        case 5: rotation = rx * ry * rz; break; // Z, Y, X
+        }
+    }
+    return TranslationMatrix(x, y, z) * rotation * ScalingMatrix(a.scaleX / 100.0f, a.scaleY / 100.0f, a.scaleZ / 100.0f);
+}
+
+bool DrawMesh(const Mesh& mesh, const TextureEntry* entry, std::int32_t frame) {
+    if (!g_gfx.backend) return false;
+    GfxBackend& b = *g_gfx.backend;
+    const RenderAttributes& a = g_renderAttributes;
+
+    const float f = a.opacity / 100.0f;
+    const bool opaque = !a.alwaysBlend && f >= 1.0f;
+    SetBlendStates(b, a.blendMode, opaque);
+
+    b.SetTransform(TransformKind::World, AttributesWorldMatrix(a, g_gfx.screenW, g_gfx.screenH));
+    if (a.screenSpace) {
+        b.SetTransform(TransformKind::Projection, OrthoLH(g_gfx.screenW, g_gfx.screenH, 0.0f, 1.0f));
+    } else if (a.noWorldTransform) {
+        glm::mat4 view = g_gfx.cameraView;
+        view[3] = glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);
+        b.SetTransform(TransformKind::View, view);
+        b.SetTransform(TransformKind::Projection,
+                       PerspectiveFovLH(std::numbers::pi_v<float> / 2,
+                                        static_cast<float>(g_gfx.screenW) / static_cast<float>(g_gfx.screenH), 1.0f, 10000.0f));
+    }
+
+    for (int s = 0; s < kTextureStages; ++s) b.SetTextureStage(s, StageState{});
+
+    std::int32_t colourMode = a.colourMode;
+    bool grey = false;
+    if (colourMode >= 5 && colourMode <= 8) {
+        colourMode -= 4;
+        grey = true;
+    }
+    const float cr = static_cast<float>((a.colour >> 16) & 0xFF) / 255.0f;
+    const float cg = static_cast<float>((a.colour >> 8) & 0xFF) / 255.0f;
+    const float cb = static_cast<float>(a.colour & 0xFF) / 255.0f;
+    const std::uint32_t colourAlpha = a.colour >> 24;
+    Material material = colourMode != 0 ? Material{cr, cg, cb, f} : Material{1, 1, 1, f};
+
+    bool stage0Used = true;
+    const bool unlit = a.stencilWriter || !a.lit;
+    if (unlit) {
+        b.SetTextureStage(0, Select(StageArg::Diffuse, StageArg::Diffuse));
+    } else if (colourMode >= 1 && colourMode <= 4) {
+        StageState s;
+        s.colourArg1 = StageArg::Texture;
+        s.colourArg2 = StageArg::Diffuse;
+        s.colourOp = colourMode == 1   ? StageOp::BlendFactorAlpha
+                     : colourMode == 2 ? StageOp::Add
+                     : colourMode == 3 ? StageOp::Modulate
+                                       : StageOp::Modulate2x;
+        if (f < 1.0f) {
+            s.alphaOp = StageOp::Modulate;
+            s.alphaArg1 = StageArg::Texture;
+            s.alphaArg2 = StageArg::Diffuse;
+        } else {
+            s.alphaOp = StageOp::SelectArg1;
+            s.alphaArg1 = StageArg::Texture;
+        }
+        b.SetTextureStage(0, s);
+    } else if (f < 1.0f) {
+        b.SetTextureStage(0, {StageOp::SelectArg1, StageArg::Texture, StageArg::Current, StageOp::Modulate,
+                              StageArg::Texture, StageArg::Diffuse});
+    } else if (a.brightness == 0) {
+        b.SetTextureStage(0, Select(StageArg::Texture, StageArg::Texture));
+    } else {
+        stage0Used = false;
+    }
+
+    std::uint32_t k = 0;
+    if (a.brightness != 0) {
+        k = static_cast<std::uint32_t>(std::fabs(a.brightness) / 200.0f * 255.0f);
+        if (k > 255) k = 255;
+        StageArg previous = stage0Used ? StageArg::Current : StageArg::Texture;
+        b.SetTextureStage(stage0Used ? 1 : 0, {a.brightness > 0 ? StageOp::Add : StageOp::Subtract, previous,
+                                               StageArg::TFactor, StageOp::SelectArg1, previous, StageArg::Current});
+    }
+    if (a.brightness != 0 || colourMode == 1) {
+        std::uint32_t factorAlpha = colourMode == 1 ? 255 - colourAlpha : 0;
+        b.SetTextureFactor(factorAlpha << 24 | k << 16 | k << 8 | k);
+    }
+
+    GfxTexture texture = 0;
+    if (entry) texture = grey && entry->greyTexture ? entry->greyTexture.get() : entry->texture.get();
+    if (texture != g_rendererCaches.lastTexture) {
+        b.SetTexture(texture);
+        g_rendererCaches.lastTexture = texture;
+        ++g_rendererCaches.textureSwitches;
+    }
+
+    b.SetLighting(!unlit);
+    b.SetMaterial(material);
+    b.SetCull(mesh.cull ? CullMode::Clockwise : CullMode::None);
+    b.SetAlphaTest(a.alphaTest && g_gfx.alphaTestAllowed);
+    b.SetStencil(a.stencilWriter ? StencilMode::Write : a.stencilMasked ? StencilMode::Masked : StencilMode::Off);
+
+    const bool drawn = mesh.Draw(frame, a.flipX, a.flipY);
+
+    if (a.screenSpace) {
+        b.SetTransform(TransformKind::Projection, g_gfx.projection);
+    } else if (a.noWorldTransform) {
+        b.SetTransform(TransformKind::View, glm::mat4(1.0f));
+        b.SetTransform(TransformKind::Projection, g_gfx.projection);
+    }
+    return drawn;
+}
+
+void DrawImageFrame(const std::string& imageName, std::int32_t frame) {
+    if (imageName.empty() || frame < 0) return;
+    const SpriteGroup* group = FindSpriteGroup(imageName);
+    if (!group || static_cast<std::size_t>(frame) >= group->frames.size()) return;
+    const SpriteFrame& f = group->frames[static_cast<std::size_t>(frame)];
+    const Mesh* mesh = g_meshBank.Find(f.textureName);
+    if (!mesh) return;
+    const TextureEntry* entry = FindTexture(mesh->textureName);
+    if (!entry) return;
+    DrawMesh(*mesh, entry, f.index);
+}
+
+} // namespace z3
