@@ -4,13 +4,13 @@
 #include <cmath>
 #include <optional>
 
-#include <glm/ext/matrix_clip_space.hpp>
 #include <glm/ext/matrix_transform.hpp>
 #include <glm/geometric.hpp>
 
 #include "core/random_generator.h"
 #include "gfx/hit_test.h"
 #include "gfx/object_layer.h"
+#include "platform/gfx_backend.h"
 
 namespace z3 {
 
@@ -48,10 +48,7 @@ glm::mat4 ViewFrom(const SceneCamera& c, const glm::vec3& offset) {
     const glm::vec3& a = c.angleMotion.current; // pitch, yaw, roll
     if (a == glm::vec3(0.0f)) return base;
     // The camera turns within its own frame, yaw then pitch then roll; the view undoes that turn.
-    const glm::mat4 identity(1.0f);
-    glm::mat4 turn = glm::rotate(identity, Radians(a.y), glm::vec3(0, 1, 0)) *
-                     glm::rotate(identity, Radians(a.x), glm::vec3(1, 0, 0)) *
-                     glm::rotate(identity, Radians(a.z), glm::vec3(0, 0, 1));
+    glm::mat4 turn = RotationY(Radians(a.y)) * RotationX(Radians(a.x)) * RotationZ(Radians(a.z));
     return glm::transpose(turn) * base;
 }
 
@@ -171,7 +168,7 @@ void ResetCamera(const glm::vec3& eye, const glm::vec3& target) {
     c = SceneCamera{};
     c.aspect = float(LogicalScreenWidth()) / float(std::max(LogicalScreenHeight(), 1));
     float fovY = 2.0f * std::atan(std::tan(Radians(c.fovXDegrees / 2.0f)) / c.aspect);
-    c.projection = glm::perspectiveLH_ZO(fovY, c.aspect, c.nearPlane, c.farPlane);
+    c.projection = PerspectiveFovLH(fovY, c.aspect, c.nearPlane, c.farPlane);
     c.positionMotion.current = c.positionMotion.target = eye;
     c.lookAtMotion.current = c.lookAtMotion.target = target;
     c.BuildView();

@@ -2,15 +2,12 @@
 
 #include <cmath>
 
-#define GLM_ENABLE_EXPERIMENTAL
-#include <glm/ext/matrix_clip_space.hpp>
-#include <glm/ext/matrix_transform.hpp>
-#include <glm/gtx/intersect.hpp>
 #include <glm/mat4x4.hpp>
 #include <glm/vec4.hpp>
 
 #include "gfx/camera.h"
 #include "gfx/screen_object.h"
+#include "platform/gfx_backend.h"
 
 namespace z3 {
 
@@ -21,20 +18,12 @@ namespace {
 std::int32_t RoundHalfUp(float v) { return static_cast<std::int32_t>(std::floor(v + 0.5f)); }
 
 constexpr float kPi = 3.14159265358979323846f;
-float Radians(std::int32_t degrees) { return float(degrees) / 180.0f * kPi; }
-
-glm::mat4 RotationFor(int axis, std::int32_t degrees) {
-    glm::vec3 around{axis == 0 ? 1.0f : 0.0f, axis == 1 ? 1.0f : 0.0f, axis == 2 ? 1.0f : 0.0f};
-    return glm::rotate(glm::mat4(1.0f), Radians(degrees), around);
-}
 
 bool RayHitsTriangle(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, const glm::vec3& origin,
                      const glm::vec3& direction) {
-    glm::vec2 barycentric{};
-    float distance = 0.0f;
     // The ray runs from the near plane (0) to the far plane (1): nothing behind the eye is hit.
-    return glm::intersectRayTriangle(origin, direction, a, b, c, barycentric, distance) && distance >= 0.0f &&
-           distance <= 1.0f;
+    auto hit = IntersectTriangle(a, b, c, origin, direction);
+    return hit && hit->distance >= 0.0f && hit->distance <= 1.0f;
 }
 
 } // namespace
@@ -67,39 +56,6 @@ bool ScreenBoxOf(const ScreenObject& o, PixelBox& box) {
     return true;
 }
 
-glm::mat4 ObjectWorldMatrix(const ScreenObject& o, bool withScale) {
-    float x, y, z;
-    if (o.useFloatPos) {
-        x = o.floatPos[0], y = o.floatPos[1], z = o.floatPos[2];
-    } else {
-        x = float(o.posX.current), y = float(o.posY.current), z = float(o.posZ.current);
-    }
-    if (o.usePivotOffset) x += o.pivotOffset[0], y += o.pivotOffset[1], z += o.pivotOffset[2];
-    if (o.screenSpace) z = 1.0f;
-    if (o.screenCoords) {
-        x = x - float(LogicalScreenWidth() / 2) - 0.5f;
-        y = float(LogicalScreenHeight() / 2) - y - 0.5f;
-    } else {
-        x -= 0.5f;
-        y -= 0.5f;
-    }
-    glm::mat4 world = glm::translate(glm::mat4(1.0f), glm::vec3(x, y, z));
-    if (o.rotX.current != 0 || o.rotY.current != 0 || o.rotZ.current != 0) {
-        // Row-vector order first-applied-first: XYZ means X, then Y, then Z.
-        static constexpr int kOrders[6][3] = {{0, 1, 2}, {0, 2, 1}, {1, 0, 2}, {1, 2, 0}, {2, 0, 1}, {2, 1, 0}};
-        const std::int32_t angles[3] = {o.rotX.current, o.rotY.current, o.rotZ.current};
-        int order = (o.rotationOrder >= 0 && o.rotationOrder < 6) ? o.rotationOrder : 0;
-        for (int i = 2; i >= 0; --i) world = world * RotationFor(kOrders[order][i], angles[kOrders[order][i]]);
-    }
-    if (withScale) {
-        float sx = float(o.scale.current) / 100.0f;
-        float sy = float(o.separateScale ? o.scaleY.current : o.scale.current) / 100.0f;
-        float sz = float(o.separateScale ? o.scaleZ.current : o.scale.current) / 100.0f;
-        world = glm::scale(world, glm::vec3(sx, sy, sz));
-    }
-    return world;
-}
-
 bool HitTestScene(const ScreenObject& o, std::int32_t x, std::int32_t y, const glm::mat4& viewProjection) {
     glm::mat4 world = o.noWorldTransform ? glm::mat4(1.0f) : ObjectWorldMatrix(o, o.boundsScaled);
     glm::mat4 toClip = viewProjection * world;
@@ -130,7 +86,7 @@ bool ScreenObject::HitTest(std::int32_t x, std::int32_t y) const {
         glm::mat4 view = g_sceneCamera.view;
         view[3] = glm::vec4(0, 0, 0, 1);
         float aspect = float(LogicalScreenWidth()) / float(LogicalScreenHeight());
-        return HitTestScene(*this, x, y, glm::perspectiveLH_ZO(kPi / 2, aspect, 1.0f, 10000.0f) * view);
+        return HitTestScene(*this, x, y, PerspectiveFovLH(kPi / 2, aspect, 1.0f, 10000.0f) * view);
     }
     return HitTestScene(*this, x, y, g_sceneCamera.viewProjection);
 }
