@@ -228,6 +228,12 @@ int setTimerRate(int bpm) {
     return kAudioOk;
 }
 
+std::uint32_t timerSamplesPerTick() {
+    auto lock = lockAudio();
+    SoftwareMixer* mixer = Mixer();
+    return mixer ? mixer->samplesPerTick() : 0;
+}
+
 int setMixingLevel(int amp) {
     auto lock = lockAudio();
     if (SoftwareMixer* mixer = Mixer()) return mixer->setMixingLevel(amp);

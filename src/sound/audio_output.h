@@ -48,6 +48,8 @@ int destroyVoice(int handle);
 
 int setTimerCallback(std::function<void()> callback);
 int setTimerRate(int bpm);
+// Output frames between two timer ticks (0 while silent).
+std::uint32_t timerSamplesPerTick();
 int setMixingLevel(int amp);
 
 int primeVoice(int voice, const AudioSample& sample);
