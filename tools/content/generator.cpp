@@ -1,7 +1,9 @@
 #include "content/generator.h"
 
+#include "content/contact_sheet.h"
 #include "content/font_sheets.h"
 #include "content/lookup_tables.h"
+#include "content/match_art.h"
 #include "content/text_sources.h"
 
 namespace z3::content {
@@ -13,6 +15,13 @@ bool GeneratePack(const GeneratorOptions& options, PackOutput& out, std::string&
     if (!AddTextTables(options.contentDir, out, error)) return false;
     std::vector<Picture> fontSheets;
     if (!AddFonts(out, fontSheets, error)) return false;
+    std::vector<SheetSample> samples;
+    const char* fontNames[] = {"FONT-1", "FONT-2", "FONT-SHADOW-1", "FONT-3", "LVSP-FONT", "LVSP-FONT-2", "FONT-CREDITSPAGE-1"};
+    for (std::size_t i = 0; i < fontSheets.size(); ++i) samples.push_back({fontNames[i], fontSheets[i]});
+    AddMatchPictures(out, samples);
+    if (!options.contactSheetPath.empty()) {
+        if (!WriteSingleFile(options.contactSheetPath, BuildContactSheet(samples), error)) return false;
+    }
     return true;
 }
 

@@ -27,6 +27,8 @@ std::vector<std::uint8_t> PackOutput::PackageBytes() const {
     return BuildPackage(entries);
 }
 
+bool WriteSingleFile(const std::string& path, const std::vector<std::uint8_t>& bytes, std::string& error);
+
 static bool WriteFile(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes, std::string& error) {
     std::error_code ec;
     std::filesystem::create_directories(path.parent_path(), ec);
@@ -49,6 +51,10 @@ bool PackOutput::WriteAll(const std::string& outDir, std::string& error) const {
         if (!WriteFile(root / path, bytes, error)) return false;
     }
     return WriteFile(root / "ZANDREL3.VF", PackageBytes(), error);
+}
+
+bool WriteSingleFile(const std::string& path, const std::vector<std::uint8_t>& bytes, std::string& error) {
+    return WriteFile(std::filesystem::path(path), bytes, error);
 }
 
 } // namespace z3::content

@@ -26,4 +26,7 @@ private:
     std::map<std::string, std::vector<std::uint8_t>> files_;
 };
 
+// Writes one file, creating its folders.
+bool WriteSingleFile(const std::string& path, const std::vector<std::uint8_t>& bytes, std::string& error);
+
 } // namespace z3::content

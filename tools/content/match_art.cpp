@@ -1,0 +1,448 @@
+#include "content/match_art.h"
+
+#include "content/draw_kit.h"
+#include "content/picture_files.h"
+
+#include <cmath>
+#include <cstdio>
+#include <numbers>
+
+namespace z3::content {
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+constexpr int kBlockFrames = 8;
+const std::string kGame = "TEXTURE/GAME/";
+
+std::string Two(int n) {
+    char buf[8];
+    std::snprintf(buf, sizeof buf, "%02d", n);
+    return buf;
+}
+
+// Each arena cuts its gems differently: corner rounding and facet depth.
+struct Cut { double corner, facet; };
+Cut ArenaCut(int arena) { return {2.0 + (arena * 3) % 7, 0.18 + 0.04 * (arena % 4)}; }
+
+void Symbol(cairo_t* cr, int kind, double cx, double cy, double s) {
+    cairo_new_path(cr);
+    switch (kind) {
+    case 0: cairo_arc(cr, cx, cy, s * 0.55, 0, 2 * kPi); break;
+    case 1:
+        cairo_move_to(cr, cx, cy - s * 0.65);
+        cairo_line_to(cr, cx + s * 0.6, cy + s * 0.45);
+        cairo_line_to(cr, cx - s * 0.6, cy + s * 0.45);
+        cairo_close_path(cr);
+        break;
+    case 2: cairo_rectangle(cr, cx - s * 0.45, cy - s * 0.45, s * 0.9, s * 0.9); break;
+    case 3: StarPath(cr, cx, cy, s * 0.7, s * 0.3, 5, 0); break;
+    default:
+        cairo_rectangle(cr, cx - s * 0.18, cy - s * 0.62, s * 0.36, s * 1.24);
+        cairo_rectangle(cr, cx - s * 0.62, cy - s * 0.18, s * 1.24, s * 0.36);
+        break;
+    }
+}
+
+void DrawGem(cairo_t* cr, int arena, int kind, int frame, double size, bool flash) {
+    Cut cut = ArenaCut(arena);
+    double m = 1, w = size - 2 * m;
+    double phase = double(frame) / kBlockFrames;
+    if (kind <= 4) {
+        Rgb base = Hsv(kGemHues[kind], flash ? 0.25 : 0.9, 1.0);
+        Rgb dark = Hsv(kGemHues[kind] + 8, 1.0, flash ? 0.8 : 0.38);
+        RoundedRect(cr, m, m, w, w, cut.corner * size / 24);
+        cairo_pattern_t* g = cairo_pattern_create_radial(size * 0.35, size * 0.3, 1, size / 2, size / 2, size * 0.75);
+        cairo_pattern_add_color_stop_rgb(g, 0, base.r, base.g, base.b);
+        cairo_pattern_add_color_stop_rgb(g, 1, dark.r, dark.g, dark.b);
+        cairo_set_source(cr, g);
+        cairo_fill_preserve(cr);
+        cairo_pattern_destroy(g);
+        SetColour(cr, Hsv(kGemHues[kind], 0.4, 1.0), 0.9);
+        cairo_set_line_width(cr, std::max(1.0, size / 24));
+        cairo_stroke(cr);
+        // Facet: an inner bevel.
+        double f = size * cut.facet;
+        RoundedRect(cr, f, f, size - 2 * f, size - 2 * f, cut.corner * size / 48);
+        SetColour(cr, {1, 1, 1}, 0.12);
+        cairo_fill(cr);
+        // The symbol, dark inside light edge, readable without colour.
+        Symbol(cr, kind, size / 2, size / 2, size * 0.38);
+        SetColour(cr, {1, 1, 1}, flash ? 1.0 : 0.85);
+        cairo_fill_preserve(cr);
+        SetColour(cr, dark, 0.9);
+        cairo_set_line_width(cr, std::max(0.8, size / 30));
+        cairo_stroke(cr);
+        // The shine sweeps across the gem over the animation.
+        double sx = -size * 0.5 + phase * size * 2;
+        cairo_save(cr);
+        RoundedRect(cr, m, m, w, w, cut.corner * size / 24);
+        cairo_clip(cr);
+        cairo_move_to(cr, sx, 0);
+        cairo_line_to(cr, sx + size * 0.25, 0);
+        cairo_line_to(cr, sx + size * 0.25 - size * 0.5, size);
+        cairo_line_to(cr, sx - size * 0.5, size);
+        cairo_close_path(cr);
+        SetColour(cr, {1, 1, 1}, 0.35);
+        cairo_fill(cr);
+        cairo_restore(cr);
+    } else if (kind == 5) {
+        // Junk: a cracked grey stone plate.
+        RoundedRect(cr, m, m, w, w, 2);
+        SetColour(cr, flash ? Rgb{0.9, 0.9, 0.9} : Rgb{0.42, 0.42, 0.46});
+        cairo_fill_preserve(cr);
+        SetColour(cr, {0.7, 0.7, 0.75});
+        cairo_set_line_width(cr, 1);
+        cairo_stroke(cr);
+        SetColour(cr, {0.15, 0.15, 0.18}, 0.9);
+        cairo_move_to(cr, size * 0.2, size * 0.3);
+        cairo_line_to(cr, size * 0.45, size * 0.5);
+        cairo_line_to(cr, size * 0.4, size * 0.8);
+        cairo_move_to(cr, size * 0.45, size * 0.5);
+        cairo_line_to(cr, size * 0.8, size * 0.4);
+        cairo_stroke(cr);
+        Glow(cr, size / 2, size / 2, size * 0.5, {0.8, 0.8, 1.0}, 0.08 + 0.08 * std::sin(phase * 2 * kPi));
+    } else {
+        // Bomb: a dark sphere with a burning fuse that flickers.
+        cairo_pattern_t* g = cairo_pattern_create_radial(size * 0.38, size * 0.4, 1, size / 2, size * 0.55, size * 0.45);
+        cairo_pattern_add_color_stop_rgb(g, 0, flash ? 1 : 0.45, flash ? 1 : 0.45, flash ? 1 : 0.55);
+        cairo_pattern_add_color_stop_rgb(g, 1, 0.05, 0.05, 0.1);
+        cairo_set_source(cr, g);
+        cairo_arc(cr, size / 2, size * 0.56, size * 0.4, 0, 2 * kPi);
+        cairo_fill(cr);
+        cairo_pattern_destroy(g);
+        SetColour(cr, {0.8, 0.7, 0.5});
+        cairo_set_line_width(cr, std::max(1.0, size / 16));
+        cairo_move_to(cr, size * 0.55, size * 0.2);
+        cairo_curve_to(cr, size * 0.6, size * 0.08, size * 0.75, size * 0.12, size * 0.78, size * 0.05);
+        cairo_stroke(cr);
+        double flicker = 0.6 + 0.4 * std::sin(phase * 2 * kPi * 2);
+        Glow(cr, size * 0.8, size * 0.06, size * 0.22, {1.0, 0.7, 0.2}, flicker);
+        // The bomb's own mark: a skull-less warning ring.
+        SetColour(cr, {1.0, 0.3, 0.2}, 0.8);
+        cairo_set_line_width(cr, std::max(1.0, size / 20));
+        cairo_arc(cr, size / 2, size * 0.56, size * 0.18, 0, 2 * kPi);
+        cairo_stroke(cr);
+    }
+}
+
+// A quarter cell (12 x 12) of a detonation's blast: neighbours mask bit 0 up, 1 right, 2 down,
+// 3 left; an open side continues the fire, a closed side shows the burning rim.
+void BombPart(cairo_t* cr, int mask, double hue) {
+    const double s = 12;
+    Rgb core = Hsv(hue, 0.9, 1.0);
+    SetColour(cr, core, 0.75);
+    double x0 = (mask & 8) ? 0 : 2, x1 = (mask & 2) ? s : s - 2, y0 = (mask & 1) ? 0 : 2, y1 = (mask & 4) ? s : s - 2;
+    cairo_rectangle(cr, x0, y0, x1 - x0, y1 - y0);
+    cairo_fill(cr);
+    Glow(cr, s / 2, s / 2, s * 0.6, {1, 1, 0.8}, 0.7);
+    SetColour(cr, {1, 1, 0.85}, 1.0);
+    cairo_set_line_width(cr, 1.5);
+    if (!(mask & 1)) { cairo_move_to(cr, x0, y0); cairo_line_to(cr, x1, y0); }
+    if (!(mask & 2)) { cairo_move_to(cr, x1, y0); cairo_line_to(cr, x1, y1); }
+    if (!(mask & 4)) { cairo_move_to(cr, x0, y1); cairo_line_to(cr, x1, y1); }
+    if (!(mask & 8)) { cairo_move_to(cr, x0, y0); cairo_line_to(cr, x0, y1); }
+    cairo_stroke(cr);
+}
+
+void Bar(cairo_t* cr, double w, double h, double hue, bool vertical) {
+    cairo_pattern_t* g = vertical ? cairo_pattern_create_linear(0, 0, w, 0) : cairo_pattern_create_linear(0, 0, 0, h);
+    Rgb a = Hsv(hue, 0.5, 0.35), b = Hsv(hue, 0.7, 1.0);
+    cairo_pattern_add_color_stop_rgb(g, 0, a.r, a.g, a.b);
+    cairo_pattern_add_color_stop_rgb(g, 0.5, b.r, b.g, b.b);
+    cairo_pattern_add_color_stop_rgb(g, 1, a.r, a.g, a.b);
+    cairo_set_source(cr, g);
+    RoundedRect(cr, 0, 0, w, h, std::min(w, h) / 2.5);
+    cairo_fill(cr);
+    cairo_pattern_destroy(g);
+}
+
+Picture BarPicture(int w, int h, double hue, bool vertical) {
+    return Strip(w, h, 1, [&](cairo_t* cr, int) { Bar(cr, w, h, hue, vertical); });
+}
+
+void Light(cairo_t* cr, double s, Rgb c, double on) {
+    Glow(cr, s / 2, s / 2, s / 2, c, 0.4 + 0.6 * on);
+    SetColour(cr, {c.r * 0.5 + 0.5 * on, c.g * 0.5 + 0.5 * on, c.b * 0.5 + 0.5 * on});
+    cairo_arc(cr, s / 2, s / 2, s * 0.22, 0, 2 * kPi);
+    cairo_fill(cr);
+}
+
+void Particle(cairo_t* cr, int style, int frame, double s) {
+    double t = frame / 35.0;
+    Rgb c;
+    switch (style) {
+    case 2: c = Hsv(frame * 360.0 / 35, 0.9, 1.0); break;                                     // colours only
+    case 3: c = frame % 5 == 4 ? Rgb{0.7, 0.7, 0.75} : Hsv(frame * 72.0, 0.9, 1.0); break;    // colours and grey
+    case 4: c = {1, 1, 1}; break;                                                              // white only
+    default: c = Hsv(200 + 160 * t, 0.6, 1.0); break;
+    }
+    Glow(cr, s / 2, s / 2, s / 2, c, 0.9);
+    double turn = style == 1 ? t * 2 * kPi : 0;
+    StarPath(cr, s / 2, s / 2, s * (0.3 + 0.15 * std::sin(t * 2 * kPi)), s * 0.1, 4, turn);
+    SetColour(cr, {1, 1, 1}, 0.95);
+    cairo_fill(cr);
+}
+
+void Explosion(cairo_t* cr, int frame, int frames, double w, double h, double hue) {
+    double t = (frame + 1.0) / frames;
+    double r = std::min(w, h) / 2 * (0.3 + 0.7 * t);
+    Glow(cr, w / 2, h / 2, r, Hsv(hue, 0.8, 1.0), 1.0 - t * 0.8);
+    Glow(cr, w / 2, h / 2, r * 0.6, {1, 1, 0.85}, (1.0 - t) * 0.9);
+    Dice dice(static_cast<std::uint32_t>(frame) + 77);
+    SetColour(cr, Hsv(hue + 20, 0.6, 1.0), 1.0 - t);
+    for (int i = 0; i < 10; ++i) {
+        double a = dice.Range(0, 2 * kPi), d = r * dice.Range(0.5, 1.0);
+        cairo_arc(cr, w / 2 + d * std::cos(a), h / 2 + d * std::sin(a) * h / w, 1.2, 0, 2 * kPi);
+        cairo_fill(cr);
+    }
+}
+
+// The nine figure pictures, drawn as the shape of blocks they recognise (72 x 72, a 3 x 3 grid of
+// 24-pixel cells or a line of them).
+void Figure(cairo_t* cr, const std::string& name) {
+    const char* cells = "";
+    if (name == "CROIX") cells = ".X.XXX.X.";
+    else if (name == "DIAMANT") cells = ".X.X.X.X.";
+    else if (name == "FLECHE_BAS") cells = "X.X.X..X.";
+    else if (name == "FLECHE_HAUT") cells = ".X..X.X.X";
+    else if (name == "FLECHE_GAUCHE") cells = ".XX X...XX";
+    else if (name == "FLECHE_DROITE") cells = "XX...XXX.";
+    else if (name == "INFINI") cells = "X.XXXXX.X";
+    else if (name == "MOINS") cells = "...XXX...";
+    else if (name == "X") cells = "X.X.X.X.X";
+    if (name == "FLECHE_GAUCHE") cells = ".XXX...XX";
+    for (int i = 0; i < 9 && cells[i]; ++i) {
+        if (cells[i] != 'X') continue;
+        double x = (i % 3) * 24, y = (i / 3) * 24;
+        Glow(cr, x + 12, y + 12, 16, {1.0, 0.85, 0.4}, 0.6);
+        RoundedRect(cr, x + 3, y + 3, 18, 18, 4);
+        SetColour(cr, {1, 1, 0.9}, 0.9);
+        cairo_fill(cr);
+    }
+}
+
+void BonusIcon(cairo_t* cr, int code, double s) {
+    // Family by code range, hue by family; the code's own mark is a small figure of dots.
+    int family = code <= 5 ? 0 : code <= 12 ? 1 : code <= 23 ? 2 : code <= 30 ? 3 : code <= 34 ? 4 : code <= 47 ? 5 : 6;
+    double hue = family * 51.0 + 10;
+    RoundedRect(cr, 1, 1, s - 2, s - 2, s / 5);
+    cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, s);
+    Rgb a = Hsv(hue, 0.7, 0.95), b = Hsv(hue, 0.9, 0.35);
+    cairo_pattern_add_color_stop_rgb(g, 0, a.r, a.g, a.b);
+    cairo_pattern_add_color_stop_rgb(g, 1, b.r, b.g, b.b);
+    cairo_set_source(cr, g);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(g);
+    SetColour(cr, {1, 1, 1}, 0.9);
+    cairo_set_line_width(cr, std::max(1.0, s / 20));
+    cairo_stroke(cr);
+    // Six-bit pattern of the code: two rows of three dots, lit or dark.
+    for (int bit = 0; bit < 6; ++bit) {
+        double x = s * (0.28 + 0.22 * (bit % 3)), y = s * (0.38 + 0.26 * (bit / 3));
+        SetColour(cr, (code >> bit) & 1 ? Rgb{1, 1, 1} : Rgb{0, 0, 0}, (code >> bit) & 1 ? 0.95 : 0.35);
+        cairo_arc(cr, x, y, s * 0.08, 0, 2 * kPi);
+        cairo_fill(cr);
+    }
+}
+
+} // namespace
+
+Picture BlockFrame(int arena, int kind, int frame, int size) {
+    return Strip(size, size, 1, [&](cairo_t* cr, int) { DrawGem(cr, arena, kind, frame, size, false); });
+}
+
+void AddMatchPictures(PackOutput& out, std::vector<SheetSample>& samples) {
+    // Blocks: per arena, a strip of frames for each kind, its flash copy and a small preview copy.
+    for (int arena = 0; arena < 20; ++arena) {
+        for (int kind = 0; kind <= 6; ++kind) {
+            std::string k = std::to_string(kind);
+            Picture blocks = Strip(24, 24, kBlockFrames, [&](cairo_t* cr, int f) { DrawGem(cr, arena, kind, f, 24, false); });
+            Picture flash = Strip(24, 24, kBlockFrames, [&](cairo_t* cr, int f) { DrawGem(cr, arena, kind, f, 24, true); });
+            Picture mini = Strip(12, 12, kBlockFrames, [&](cairo_t* cr, int f) { DrawGem(cr, arena, kind, f, 12, false); });
+            AddPicture(out, kGame, "BLOCS" + Two(arena) + "-" + k, blocks, PictureFormat::PngAlpha);
+            AddPicture(out, kGame, "FLASH" + Two(arena) + "-" + k, flash, PictureFormat::PngAlpha);
+            AddPicture(out, kGame, "MINIBLOCS" + Two(arena) + "-" + k, mini, PictureFormat::PngAlpha);
+            if (arena == 0) {
+                AddPicture(out, kGame, "BLOCS" + k, blocks, PictureFormat::PngAlpha);
+                AddPicture(out, kGame, "FLASH-BLOCS" + k, flash, PictureFormat::PngAlpha);
+            }
+        }
+        double hue = arena * 18.0;
+        AddPicture(out, "TEXTURE/BOMBES/", "BOMBE" + Two(arena),
+                   Strip(24, 24, kBlockFrames, [&](cairo_t* cr, int f) { DrawGem(cr, arena, 6, f, 24, false); }),
+                   PictureFormat::PngAlpha);
+        AddPicture(out, "TEXTURE/BOMBES/", "BOMBPARTS" + Two(arena),
+                   Strip(12, 12, 16, [&](cairo_t* cr, int m) { BombPart(cr, m, 20 + hue * 0.1); }), PictureFormat::PngAlpha);
+    }
+    Picture bombParts = Strip(12, 12, 16, [&](cairo_t* cr, int m) { BombPart(cr, m, 25); });
+    AddPicture(out, kGame, "GAME-DAMIER-BOMB-PARTS", bombParts, PictureFormat::PngAlpha);
+
+    // Board frames for player 1 (cyan) and player 2 (magenta).
+    const double frameHue[2] = {190, 320};
+    for (int p = 0; p < 2; ++p) {
+        std::string n = std::to_string(p + 1), suffix = p ? "-2" : "";
+        AddPicture(out, kGame, "DAMIER-VERTICAL-" + n, BarPicture(8, 312, frameHue[p], true), PictureFormat::PngAlpha);
+        AddPicture(out, kGame, "DAMIER-VERTICAL-BIS-" + n, BarPicture(4, 312, frameHue[p] + 20, true), PictureFormat::PngAlpha);
+        AddPicture(out, kGame, "DAMIER-HORIZONTAL-" + n, BarPicture(136, 8, frameHue[p], false), PictureFormat::PngAlpha);
+        AddPicture(out, kGame, "DAMIER-HORIZONTAL-BIS-" + n, BarPicture(136, 4, frameHue[p] + 20, false), PictureFormat::PngAlpha);
+        AddPicture(out, kGame, "DAMIER-COTE-GAUCHE" + suffix, Panel(24, 320, frameHue[p]), PictureFormat::PngAlpha);
+        AddPicture(out, kGame, "DAMIER-COTE-DROIT" + suffix, Panel(24, 320, frameHue[p]), PictureFormat::PngAlpha);
+        AddPicture(out, kGame, "DAMIER-HAUT" + suffix, Panel(168, 24, frameHue[p]), PictureFormat::PngAlpha);
+    }
+    AddPicture(out, kGame, "DAMIER-JOINTURE-HAUTE", Strip(32, 16, 1, [](cairo_t* cr, int) { Bar(cr, 32, 16, 250, false); }),
+               PictureFormat::PngAlpha);
+    AddPicture(out, kGame, "DAMIER-JOINTURE-BASSE", Strip(32, 16, 1, [](cairo_t* cr, int) { Bar(cr, 32, 16, 250, false); }),
+               PictureFormat::PngAlpha);
+    AddPicture(out, kGame, "DAMIER-BONUS-FOND", Panel(40, 220, 260), PictureFormat::PngAlpha);
+    // Lights.
+    AddPicture(out, kGame, "DAMIER-PASTILLE", Strip(12, 12, 1, [](cairo_t* cr, int) { Light(cr, 12, {0.3, 0.9, 1.0}, 0.3); }), PictureFormat::PngAlpha);
+    AddPicture(out, kGame, "DAMIER-PASTILLE-2", Strip(12, 12, 1, [](cairo_t* cr, int) { Light(cr, 12, {1.0, 0.4, 0.9}, 0.3); }), PictureFormat::PngAlpha);
+    AddPicture(out, kGame, "DAMIER-PASTILLE-FLASH-FULL", Strip(16, 16, 1, [](cairo_t* cr, int) { Light(cr, 16, {1, 1, 0.8}, 1.0); }), PictureFormat::PngAlpha);
+    AddPicture(out, kGame, "DAMIER-PASTILLE-FLASH-EMPTY", Strip(16, 16, 1, [](cairo_t* cr, int) { Light(cr, 16, {0.4, 0.4, 0.5}, 0.0); }), PictureFormat::PngAlpha);
+    Picture leds = Strip(16, 16, 4, [](cairo_t* cr, int f) { Light(cr, 16, {0.3, 1.0, 0.4}, f / 3.0); });
+    AddPicture(out, kGame, "BLOB-LED", leds, PictureFormat::PngAlpha);
+    AddPicture(out, kGame, "BLOB-LED-FLASH", Strip(24, 24, 4, [](cairo_t* cr, int f) { Light(cr, 24, {1, 1, 0.6}, 0.4 + f * 0.2); }), PictureFormat::PngAlpha);
+    // Bonus panel, chooser and selector icons: one icon per bonus code 0..63 (0 is the empty slot).
+    AddPicture(out, kGame, "GAME-BONUS-FOND", Panel(96, 208, 265), PictureFormat::PngAlpha);
+    AddPicture(out, kGame, "GAME-BONUS-DESSUS", Panel(96, 208, 265, 3, 0.15), PictureFormat::PngAlpha);
+    AddPicture(out, kGame, "GAME-FOND-BONUS-MAGIC", Strip(96, 96, 1, [](cairo_t* cr, int) { Glow(cr, 48, 48, 48, {0.8, 0.4, 1.0}, 0.9); }), PictureFormat::PngAlpha);
+    Picture icons = Grid(28, 28, 64, 8, [](cairo_t* cr, int code) { BonusIcon(cr, code, 28); });
+    AddPicture(out, kGame, "GAME-BLOB-CHOOSE-BONUS", icons, PictureFormat::PngAlpha);
+    AddPicture(out, kGame, "GAME-MINI-BONUS", Grid(14, 14, 64, 8, [](cairo_t* cr, int code) { BonusIcon(cr, code, 14); }), PictureFormat::PngAlpha);
+    Picture chooseMask(34, 76, 0xFF000000), chooseBonusMask(18, 206, 0xFF000000);
+    for (int y = 2; y < 74; ++y) for (int x = 2; x < 32; ++x) chooseMask.at(x, y) = 0;
+    for (int y = 2; y < 204; ++y) for (int x = 2; x < 16; ++x) chooseBonusMask.at(x, y) = 0;
+    AddPicture(out, kGame, "CHOOSE-MASK", chooseMask, PictureFormat::PngAlpha);
+    AddPicture(out, kGame, "CHOOSEBONUS-MASK", chooseBonusMask, PictureFormat::PngAlpha);
+    // Level and speed displays.
+    auto title = [](const std::string& text, double hue) {
+        return Strip(96, 24, 1, [&](cairo_t* cr, int) { CentredLabel(cr, text, 48, 12, 16, Hsv(hue, 0.3, 1), {0.05, 0.02, 0.15}); });
+    };
+    AddPicture(out, kGame, "LVSP-TITLE", title("LEVEL", 40), PictureFormat::PngAlpha);
+    AddPicture(out, kGame, "LVSP-TITLE-2", title("SPEED", 195), PictureFormat::PngAlpha);
+    AddPicture(out, kGame, "LVSP-FLASH", Strip(64, 64, 1, [](cairo_t* cr, int) { Glow(cr, 32, 32, 32, {1, 1, 0.8}, 1); }), PictureFormat::PngAlpha);
+    AddPicture(out, kGame, "LVSP-BLOB", Strip(48, 48, 1, [](cairo_t* cr, int) { Glow(cr, 24, 24, 24, {0.4, 0.8, 1}, 0.8); }), PictureFormat::PngAlpha);
+    AddPicture(out, kGame, "LVSP-FOND", Panel(96, 56, 230), PictureFormat::PngAlpha);
+    AddPicture(out, kGame, "LVSP-ROND", Strip(56, 56, 1, [](cairo_t* cr, int) {
+        SetColour(cr, {0.5, 0.8, 1}, 0.9); cairo_set_line_width(cr, 3); cairo_arc(cr, 28, 28, 24, 0, 2 * kPi); cairo_stroke(cr); }),
+        PictureFormat::PngAlpha);
+    // Explosions, figures, particles.
+    AddPicture(out, "TEXTURE/EXPLOSIONS/", "GAME-EXPLOSION",
+               Grid(48, 48, 16, 4, [](cairo_t* cr, int f) { Explosion(cr, f, 16, 48, 48, 25); }), PictureFormat::PngAlpha);
+    AddPicture(out, "TEXTURE/EXPLOSIONS/", "GAME-LINE-EXPLOSION",
+               Grid(120, 24, 8, 2, [](cairo_t* cr, int f) { Explosion(cr, f, 8, 120, 24, 15); }), PictureFormat::PngAlpha);
+    for (const char* name : {"CROIX", "DIAMANT", "FLECHE_BAS", "FLECHE_DROITE", "FLECHE_GAUCHE", "FLECHE_HAUT", "INFINI", "MOINS", "X"}) {
+        AddPicture(out, kGame, std::string("GAME_FIGURE_") + name, Strip(72, 72, 1, [&](cairo_t* cr, int) { Figure(cr, name); }),
+                   PictureFormat::PngAlpha);
+    }
+    const char* particles[5] = {"GAME-PARTICULE", "GAME-PARTICULE-TURN", "GAME-PARTICULE-ONLY-COLORS",
+                                "GAME-PARTICULE-ONLY-COLORS-AND-GRAY", "GAME-PARTICULE-ONLY-WHITE"};
+    for (int s = 0; s < 5; ++s) {
+        AddPicture(out, kGame, particles[s], Grid(16, 16, 35, 7, [&](cairo_t* cr, int f) { Particle(cr, s, f, 16); }), PictureFormat::PngAlpha);
+    }
+    // Lasers.
+    AddPicture(out, kGame, "GAME_TUBELASER", Strip(24, 24, 8, [](cairo_t* cr, int f) {
+        Glow(cr, 12, 12, 12, {1, 0.3, 0.3}, 0.5 + f * 0.06); SetColour(cr, {1, 0.9, 0.9}); cairo_rectangle(cr, 4, 10, 16, 4); cairo_fill(cr); }),
+        PictureFormat::PngAlpha);
+    AddPicture(out, kGame, "GAME_CERCLETUBELASER", Strip(24, 24, 8, [](cairo_t* cr, int f) {
+        SetColour(cr, {1, 0.5, 0.4}, 0.9); cairo_set_line_width(cr, 2); cairo_arc(cr, 12, 12, 3 + f, 0, 2 * kPi); cairo_stroke(cr); }),
+        PictureFormat::PngAlpha);
+    auto beam = [](int w, int h, Rgb c) {
+        return Strip(w, h, 4, [=](cairo_t* cr, int f) {
+            bool vertical = h > w;
+            cairo_pattern_t* g = vertical ? cairo_pattern_create_linear(0, 0, w, 0) : cairo_pattern_create_linear(0, 0, 0, h);
+            cairo_pattern_add_color_stop_rgba(g, 0, c.r, c.g, c.b, 0);
+            cairo_pattern_add_color_stop_rgba(g, 0.5, 1, 1, 1, 0.7 + 0.1 * f);
+            cairo_pattern_add_color_stop_rgba(g, 1, c.r, c.g, c.b, 0);
+            cairo_set_source(cr, g);
+            cairo_paint(cr);
+            cairo_pattern_destroy(g);
+        });
+    };
+    AddPicture(out, kGame, "GAME_LINELASER", beam(120, 8, {1, 0.2, 0.3}), PictureFormat::PngAlpha);
+    AddPicture(out, kGame, "GAME_LINELASER_VB_EXT", beam(12, 312, {1, 0.3, 0.2}), PictureFormat::PngAlpha);
+    AddPicture(out, kGame, "GAME_LINELASER_VB_INT", beam(6, 312, {1, 1, 0.6}), PictureFormat::PngAlpha);
+    AddPicture(out, kGame, "MIXBLOCS-FLASH", Strip(24, 24, 1, [](cairo_t* cr, int) { Glow(cr, 12, 12, 14, {1, 1, 1}, 1); }), PictureFormat::PngAlpha);
+    // Freeze bar and ice, blind covers.
+    AddPicture(out, kGame, "FREEZE-BARRE", Panel(120, 16, 195, 2, 0.6), PictureFormat::PngAlpha);
+    AddPicture(out, kGame, "FREEZE-BARRE-CENTER", BarPicture(116, 10, 190, false), PictureFormat::PngAlpha);
+    auto blind = [](bool up) {
+        return Strip(40, 40, 1, [=](cairo_t* cr, int) {
+            RoundedRect(cr, 1, 1, 38, 38, 10);
+            SetColour(cr, {0.12, 0.05, 0.2});
+            cairo_fill_preserve(cr);
+            SetColour(cr, {0.7, 0.4, 1.0});
+            cairo_set_line_width(cr, 2);
+            cairo_stroke(cr);
+            cairo_move_to(cr, 8, up ? 28 : 12);
+            cairo_line_to(cr, 20, up ? 14 : 26);
+            cairo_line_to(cr, 32, up ? 28 : 12);
+            cairo_stroke(cr);
+        });
+    };
+    AddPicture(out, kGame, "GAME_BLOB_BLIND_UP", blind(true), PictureFormat::PngAlpha);
+    AddPicture(out, kGame, "GAME_BLOB_BLIND_DOWN", blind(false), PictureFormat::PngAlpha);
+    AddPicture(out, kGame, "GAME-EYE", Strip(32, 32, 4, [](cairo_t* cr, int f) {
+        cairo_save(cr); cairo_translate(cr, 16, 16); cairo_scale(cr, 1, 0.25 + 0.25 * f); cairo_arc(cr, 0, 0, 14, 0, 2 * kPi); cairo_restore(cr);
+        SetColour(cr, {1, 1, 1}); cairo_fill(cr); SetColour(cr, {0.5, 0.1, 0.8}); cairo_arc(cr, 16, 16, 5, 0, 2 * kPi); cairo_fill(cr); }),
+        PictureFormat::PngAlpha);
+    // Banners.
+    auto banner = [](const std::string& text, double hue) {
+        Picture plate = Panel(256, 64, hue, 3);
+        Canvas c(256, 64);
+        c.Paint(plate, 0, 0);
+        CentredLabel(c.cr(), text, 128, 32, 30, {1, 1, 1}, Hsv(hue, 0.8, 0.3));
+        return c.ToPicture();
+    };
+    AddPicture(out, kGame, "VB-START-OF-GAME1", banner("PLAY!", 45), PictureFormat::PngAlpha);
+    AddPicture(out, kGame, "VB-END-OF-GAME1", banner("GAME OVER", 190), PictureFormat::PngAlpha);
+    AddPicture(out, kGame, "VB-END-OF-GAME2", banner("GAME OVER", 320), PictureFormat::PngAlpha);
+    // Info panel, plates, bars, buttons, marks and the small menus around the match.
+    AddPicture(out, kGame, "GAME-INFO-FOND", Panel(700, 59, 240, 2, 0.9), PictureFormat::PngAlpha);
+    AddPicture(out, kGame, "GAME-INFO-ZONE-FOND", Panel(8, 40, 240), PictureFormat::PngAlpha);
+    AddPicture(out, kGame, "FOND-NUMBER", Panel(128, 40, 220), PictureFormat::PngAlpha);
+    AddPicture(out, kGame, "IA-BARRE", Panel(100, 14, 30), PictureFormat::PngAlpha);
+    AddPicture(out, kGame, "IA-BARRE-CENTER", BarPicture(84, 8, 30, false), PictureFormat::PngAlpha);
+    auto arrows = [](double hue) {
+        return Strip(32, 32, 9, [=](cairo_t* cr, int f) {
+            int which = f % 3;  // previous, random, next; three states each: idle, over, pressed
+            double v = 0.6 + 0.2 * (f / 3);
+            RoundedRect(cr, 2, 2, 28, 28, 7);
+            SetColour(cr, Hsv(hue, 0.7, v * 0.5));
+            cairo_fill_preserve(cr);
+            SetColour(cr, Hsv(hue, 0.4, v + 0.2));
+            cairo_set_line_width(cr, 2);
+            cairo_stroke(cr);
+            SetColour(cr, {1, 1, 1});
+            if (which == 1) { StarPath(cr, 16, 16, 9, 4, 5, 0); cairo_fill(cr); }
+            else {
+                double d = which == 0 ? -1 : 1;
+                cairo_move_to(cr, 16 + 7 * d, 16); cairo_line_to(cr, 16 - 5 * d, 8); cairo_line_to(cr, 16 - 5 * d, 24);
+                cairo_close_path(cr); cairo_fill(cr);
+            }
+        });
+    };
+    AddPicture(out, kGame, "PLAYER-BUTTON1", arrows(190), PictureFormat::PngAlpha);
+    AddPicture(out, kGame, "PLAYER-BUTTON2", arrows(320), PictureFormat::PngAlpha);
+    AddPicture(out, kGame, "BACKGROUND-BUTTON", arrows(45), PictureFormat::PngAlpha);
+    AddPicture(out, kGame, "CROSS", Strip(64, 64, 1, [](cairo_t* cr, int) {
+        SetColour(cr, {1, 0.2, 0.2}, 0.85); cairo_set_line_width(cr, 9); cairo_move_to(cr, 10, 10); cairo_line_to(cr, 54, 54);
+        cairo_move_to(cr, 54, 10); cairo_line_to(cr, 10, 54); cairo_stroke(cr); }), PictureFormat::PngAlpha);
+    AddPicture(out, kGame, "INTERO", Strip(64, 64, 1, [](cairo_t* cr, int) {
+        CentredLabel(cr, "?", 32, 32, 48, {1, 0.9, 0.3}, {0.2, 0.1, 0}); }), PictureFormat::PngAlpha);
+    AddPicture(out, kGame, "SAISIE-BARRE", Panel(640, 24, 200, 2, 0.8), PictureFormat::PngAlpha);
+    AddPicture(out, kGame, "WOOD_RESULT", Panel(300, 120, 28, 3), PictureFormat::PngAlpha);
+    AddPicture(out, kGame, "EXIT-MENU-FOND", Panel(240, 200, 250, 3), PictureFormat::PngAlpha);
+    AddPicture(out, kGame, "EXIT-MENU-ZONE-FOND", Panel(100, 25, 50, 1, 0.5), PictureFormat::PngAlpha);
+    AddPicture(out, kGame, "RETURN-BUTTON", Strip(48, 48, 4, [](cairo_t* cr, int f) {
+        Glow(cr, 24, 24, 24, {0.4, 0.7, 1}, 0.3 + 0.15 * f); SetColour(cr, {1, 1, 1}); cairo_set_line_width(cr, 4);
+        cairo_arc_negative(cr, 24, 26, 11, 0, -kPi); cairo_stroke(cr); cairo_move_to(cr, 7, 20); cairo_line_to(cr, 13, 30);
+        cairo_line_to(cr, 19, 20); cairo_close_path(cr); cairo_fill(cr); }), PictureFormat::PngAlpha);
+
+    samples.push_back({"BLOCKS", Grid(24, 24, 7 * 8, 8, [](cairo_t* cr, int i) { DrawGem(cr, 0, i / 8, i % 8, 24, false); })});
+    samples.push_back({"BONUS ICONS", icons});
+    samples.push_back({"BOMB PARTS", bombParts});
+}
+
+} // namespace z3::content
