@@ -59,6 +59,18 @@ std::int32_t ReadFigureTable(const std::string& fileName, std::array<FigurePart,
     return static_cast<std::int32_t>(kept);
 }
 
+// Heads and blobs: a list of owners (table file name, reference x, y), each with its part table
+// read right away.
+template <std::size_t Owners, std::size_t Rows>
+void ReadFigureOwners(const TextTable& table, std::array<std::string, Owners>& fileName,
+                      std::array<std::int32_t, Owners>& referenceX, std::array<std::int32_t, Owners>& referenceY,
+                      std::array<std::array<FigurePart, Rows>, Owners>& parts, std::array<std::int32_t, Owners>& count) {
+    table.ReadTextColumn(0, fileName);
+    table.ReadIntegerColumn(1, referenceX, 0);
+    table.ReadIntegerColumn(2, referenceY, 0);
+    for (std::size_t n = 0; n < Owners; ++n) count[n] = ReadFigureTable(fileName[n], parts[n]);
+}
+
 template <std::size_t Rows>
 void DeriveOffsets(std::array<FigurePart, Rows>& parts, std::int32_t count, std::int32_t referenceX,
                    std::int32_t referenceY) {
@@ -95,41 +107,17 @@ bool LoadTextTables() { return LoadTextTables(g_tables); }
 
 bool LoadTextTables(GameTables& t) {
     CatalogueReader reader;
-    {
-        auto table = reader.Read("SfxInfo.ini");
-        table.ReadTextColumn(0, t.sfxDisplayName);
-    }
-    {
-        auto table = reader.Read("SfxFileName.ini");
-        table.ReadTextColumn(0, t.sfxFileName);
-    }
-    {
-        auto table = reader.Read("SfxPriority.ini");
-        table.ReadIntegerColumn(0, t.sfxPriority, 0);
-    }
-    {
-        auto table = reader.Read("MusicFileName.ini");
-        table.ReadTextColumn(0, t.musicFileName);
-    }
-    {
-        auto table = reader.Read("MusicName.ini");
-        table.ReadTextColumn(0, t.musicName);
-    }
-    {
-        auto table = reader.Read("BackGroundFileName.ini");
-        table.ReadTextColumn(0, t.backgroundFileName);
-    }
-    {
-        auto table = reader.Read("FiltreFileName.ini");
-        table.ReadTextColumn(0, t.filterTableName);
-    }
+    reader.Read("SfxInfo.ini").ReadTextColumn(0, t.sfxDisplayName);
+    reader.Read("SfxFileName.ini").ReadTextColumn(0, t.sfxFileName);
+    reader.Read("SfxPriority.ini").ReadIntegerColumn(0, t.sfxPriority, 0);
+    reader.Read("MusicFileName.ini").ReadTextColumn(0, t.musicFileName);
+    reader.Read("MusicName.ini").ReadTextColumn(0, t.musicName);
+    reader.Read("BackGroundFileName.ini").ReadTextColumn(0, t.backgroundFileName);
+    reader.Read("FiltreFileName.ini").ReadTextColumn(0, t.filterTableName);
     ReadTextRows(reader.Read("BackGroundInfo.ini"), t.arenaInfo);
     ReadTextRows(reader.Read("BlocsFileName.ini"), t.blockPictureName);
     ReadTextRows(reader.Read("BombesFileName.ini"), t.bombPictureName);
-    {
-        auto table = reader.Read("PersoDialog.ini");
-        table.ReadTextColumn(0, t.banterLine);
-    }
+    reader.Read("PersoDialog.ini").ReadTextColumn(0, t.banterLine);
     {
         auto table = reader.Read("PersoDialogColor.ini");
         for (std::size_t n = 0; n < kCharacterCount; ++n) {
@@ -159,19 +147,10 @@ bool LoadTextTables(GameTables& t) {
         table.ReadTextColumn(2, t.textureMaskFileName);
     }
     ReadTextRows(reader.Read("MiniBackgroundFileName.ini"), t.miniBackgroundName);
-    {
-        auto table = reader.Read("ExplosionsSpeed.ini");
-        table.ReadIntegerColumn(0, t.explosionSpeed, kDefaultArenaSpeed);
-    }
+    reader.Read("ExplosionsSpeed.ini").ReadIntegerColumn(0, t.explosionSpeed, kDefaultArenaSpeed);
     ReadIntegerRows(reader.Read("BlocsSpeed.ini"), t.blockSpeed, kDefaultArenaSpeed);
-    {
-        auto table = reader.Read("HeadFileName.ini");
-        table.ReadTextColumn(0, t.headFileName);
-        table.ReadIntegerColumn(1, t.headReferenceX, 0);
-        table.ReadIntegerColumn(2, t.headReferenceY, 0);
-        for (std::size_t n = 0; n < kCharacterCount; ++n)
-            t.headPartCount[n] = ReadFigureTable(t.headFileName[n], t.headParts[n]);
-    }
+    ReadFigureOwners(reader.Read("HeadFileName.ini"), t.headFileName, t.headReferenceX, t.headReferenceY,
+                     t.headParts, t.headPartCount);
     {
         auto table = reader.Read("HeadAnimFileName.ini");
         for (std::size_t n = 0; n < kCharacterCount; ++n) {
@@ -181,34 +160,16 @@ bool LoadTextTables(GameTables& t) {
             }
         }
     }
-    {
-        auto table = reader.Read("BlobsFileName.ini");
-        table.ReadTextColumn(0, t.blobFileName);
-        table.ReadIntegerColumn(1, t.blobReferenceX, 0);
-        table.ReadIntegerColumn(2, t.blobReferenceY, 0);
-        for (std::size_t n = 0; n < kBlobCount; ++n)
-            t.blobPartCount[n] = ReadFigureTable(t.blobFileName[n], t.blobParts[n]);
-    }
+    ReadFigureOwners(reader.Read("BlobsFileName.ini"), t.blobFileName, t.blobReferenceX, t.blobReferenceY,
+                     t.blobParts, t.blobPartCount);
     ReadTextRows(reader.Read("DifficultyCredit.ini"), t.difficultyCredit);
     ReadTextRows(reader.Read("PersoCredit.ini"), t.characterCredit);
     ReadTextRows(reader.Read("PersoStory.ini"), t.storyLine);
     ReadTextRows(reader.Read("EndGame.ini"), t.endingLine);
-    {
-        auto table = reader.Read("PersoName.ini");
-        table.ReadIntegerColumn(0, t.nameSfx, 0);
-    }
-    {
-        auto table = reader.Read("PersoLaught.ini");
-        table.ReadIntegerColumn(0, t.laughSfx, 0);
-    }
-    {
-        auto table = reader.Read("PersoSad.ini");
-        table.ReadIntegerColumn(0, t.sadSfx, 0);
-    }
-    {
-        auto table = reader.Read("PersoMaskOffset.ini");
-        table.ReadIntegerColumn(0, t.headAlphaBoost, 0);
-    }
+    reader.Read("PersoName.ini").ReadIntegerColumn(0, t.nameSfx, 0);
+    reader.Read("PersoLaught.ini").ReadIntegerColumn(0, t.laughSfx, 0);
+    reader.Read("PersoSad.ini").ReadIntegerColumn(0, t.sadSfx, 0);
+    reader.Read("PersoMaskOffset.ini").ReadIntegerColumn(0, t.headAlphaBoost, 0);
     DeriveTableCounts(t);
     return reader.complete();
 }

@@ -138,7 +138,8 @@ extern GameTables g_tables;
 
 // Reads the 29 content tables from TEXTE/ (the package when one is open), in catalogue order,
 // with the head and blob tables, then derives the counts and offsets. Every value a file does not
-// provide takes its default. True when every catalogue file was found.
+// provide takes its default. True when every catalogue file was found and had rows; the game
+// goes on either way.
 bool LoadTextTables();
 // The same into any record (tests, tools).
 bool LoadTextTables(GameTables& tables);
