@@ -1,5 +1,6 @@
 #include "data/settings_file.h"
 #include "data/file_handle.h"
+#include "data/game_tables.h"
 #include "platform/path_resolver.h"
 
 #include <algorithm>
@@ -92,8 +93,8 @@ void CopyRecord(const SettingsRecord& r, GameSettings& s) {
     s.musicVolume = AtMost(r.U32(layout::kMusicVolume), 64, d.musicVolume);
     s.soundVolume = AtMost(r.U32(layout::kSoundVolume), 64, d.soundVolume);
     // The choices index the music and effect tables of the sound options.
-    s.musicChoice = AtMost(r.U32(layout::kMusicChoice), 27, d.musicChoice);
-    s.soundChoice = AtMost(r.U32(layout::kSoundChoice), 85, d.soundChoice);
+    s.musicChoice = AtMost(r.U32(layout::kMusicChoice), kMusicTrackCount - 1, d.musicChoice);
+    s.soundChoice = AtMost(r.U32(layout::kSoundChoice), kSoundEffectCount - 1, d.soundChoice);
     for (std::size_t player = 0; player < 2; ++player)
         s.playerDelay[player] = OneOf(r.U32(layout::kPlayerDelays, player), kDelayChoices, d.playerDelay[player]);
     s.ExtraArenaUnlocked = AtMost(r.U32(layout::kExtraArenaUnlocked), 1, d.ExtraArenaUnlocked);

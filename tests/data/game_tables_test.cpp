@@ -89,10 +89,10 @@ TEST(GameTables, HeadTableKeepsSixtyRowsAndDerivesOffsets) {
 
 TEST(GameTables, StoryLineCountsEndAtTheLastNonEmptyLine) {
     test::DataDirFixture fixture;
-    std::string story = "ONE#TWO#\r\n";                 // part 0, character 0
-    story += "A#####F#\r\n";                          // part 0, character 1: a gap, six lines
+    std::string story = "ONE#TWO#\r\n";             // part 0, character 0
+    story += "A#####F#\r\n";                      // part 0, character 1: a gap, six lines
     for (int i = 2; i < 19; ++i) story += "#\r\n";
-    story += std::string(39, '#') + "LAST#\r\n";      // part 1, character 0: all forty
+    story += std::string(39, '#') + "LAST#\r\n";  // part 1, character 0: all forty
     fixture.dir.write("TEXTE/PersoStory.ini", story);
     fixture.dir.write("TEXTE/EndGame.ini", "#\r\nX#Y#Z#\r\n");
     auto t = Load();
