@@ -1,0 +1,46 @@
+#include "match/match_runner.h"
+
+#include <memory>
+
+#include "core/random_generator.h"
+#include "match/final_score.h"
+#include "match/match_trace.h"
+#include "match/state_hash.h"
+
+namespace z3 {
+
+HeadAnimationSet DefaultHeadAnimations() {
+    return {{1, 2, 3, 4, 5}, {1200, 1200, 1500, 1500, 1500}};
+}
+
+MatchRunResult RunMatch(MatchRunConfig& config) {
+    MatchRandom.Seed(config.seed);
+    auto match = std::make_unique<Match>();
+    match->SetUp(config.setup, MatchRandom);
+
+    MatchRunResult result;
+    while (!match->matchOver && match->frames < config.maxFrames) {
+        // Presses reach the boards once "PLAY!" has gone: none pile up during the start banner.
+        if (match->startSignal) {
+            for (int i = 0; i < 2; ++i) config.scripts[static_cast<std::size_t>(i)].Feed(match->boards[static_cast<std::size_t>(i)]);
+        }
+        match->Update(config.stepMs);
+        if (config.trace) config.trace->Write(match->frames, HashMatchState(*match));
+    }
+
+    result.finished = match->matchOver != 0;
+    result.frames = match->frames;
+    result.stateHash = HashMatchState(*match);
+    const PlayerBoard& b1 = match->Board(1);
+    const PlayerBoard& b2 = match->Board(2);
+    result.scores = {b1.score, b2.score};
+    result.levels = {b1.level, b2.level};
+    if (result.finished && b1.won != b2.won) {
+        result.winner = b1.won ? 1 : 2;
+        const PlayerBoard& w = match->Board(result.winner);
+        result.winnerFinalScore = FinalScore(w.score, w.level, match->settings.gameLevel);
+    }
+    return result;
+}
+
+} // namespace z3

@@ -1,0 +1,30 @@
+#include "match/player_board.h"
+
+#include "match/board_effects.h"
+#include "match/match.h"
+
+namespace z3 {
+
+namespace {
+constexpr std::uint32_t kDisplayChangeMs = 600;
+}
+
+int PlayerBoard::GameLevel() const { return match->settings.gameLevel; }
+std::uint32_t PlayerBoard::Delta() const { return match->frameDelta; }
+
+void PlayerBoard::Update() {
+    StepEffectTimer(*this, Delta());
+    if (behaviour) behaviour(*this);
+}
+
+void ValueDisplay::Follow(int value, bool pulseAtMax, std::uint32_t delta) {
+    changeMs = changeMs > delta ? changeMs - delta : 0;
+    if (value != shown) {
+        shown = value;
+        ++changes;
+        changeMs = kDisplayChangeMs;  // the old number fades out, the flash shows, the new one fades in
+    }
+    pulsing = pulseAtMax;
+}
+
+} // namespace z3

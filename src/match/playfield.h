@@ -1,0 +1,101 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "match/block.h"
+#include "match/end_sequence.h"
+#include "match/falling_piece.h"
+#include "match/match_constants.h"
+#include "match/match_timer.h"
+#include "match/particle_burst.h"
+
+namespace z3 {
+
+class PlayerBoard;
+
+using ColourGrid = std::array<BlockKind, kCells>;
+
+// The quarter-cell sprites of a detonation's blast area.
+struct BombCell {
+    bool present = false;
+    bool dying = false;
+    bool dead = false;
+    int opacity = 100;
+    std::array<std::uint8_t, 4> quarterFrame{};   // picked from the shape of the area around
+    MatchTimer timer;
+};
+
+// A recognised figure's picture shown over its top-left cell while its blocks go.
+struct FigurePicture {
+    int figureId = 0;
+    int cell = 0;
+    std::uint32_t shownMs = 0;
+};
+
+struct PieceCellsResult {
+    int column, topRow, bottomRow;
+};
+
+// The 5 x 13 grid of one board with its falling piece and the objects that belong to cells.
+class Playfield {
+public:
+    Playfield() = default;
+    Playfield(const Playfield&) = delete;
+    Playfield& operator=(const Playfield&) = delete;
+
+    void Init(PlayerBoard& owner, int side);
+
+    // The per-frame update: the piece falls or is held, cells animate, cell objects are placed.
+    void Update(std::uint32_t delta);
+
+    const ColourGrid& TakeColourGrid();
+    PieceCellsResult PieceCells() const;
+    Block* CellAt(int column, int row);
+    const Block* CellAt(int column, int row) const;
+    void RemoveDeadBlocks();
+    bool AnyDying() const;
+    bool AnyBombPartDying() const;
+    bool AnyExplosionRunning() const { return false; }  // line explosions belong to bonus actions
+    bool HasBomb() const;
+    void ClearBombParts();
+    void ClearExplosions() {}
+
+    int x = 0, y = 0;
+    std::array<std::int8_t, kCells> offsetX{};
+    std::array<std::int8_t, kCells> offsetY{};
+    ColourGrid colourGrid{};
+    std::array<std::optional<Block>, kCells> cells;
+    std::array<BombCell, kCells> bombCells{};
+    std::array<std::uint8_t, kCells> marks{};
+    std::optional<FallingPiece> piece;
+    std::uint8_t pieceFrozenFlag = 0, pieceHiddenFlag = 0;
+    int spawnColumn = 2;
+    std::uint32_t fallStop = 0;
+    std::uint32_t chooserFrozen = 0, selectorFrozen = 0;
+    std::uint32_t cellPositioningOff = 0;
+    std::uint32_t blinkWhenStopped = 0;
+    std::uint32_t toppedOut = 0;
+    std::uint8_t detonationRadius = 0;
+    std::uint32_t detonationPattern = 0;
+    std::uint32_t gravitySlide = 0;
+    MatchTimer gravityTimer;
+
+    PlayerBoard* owner = nullptr;
+    int playerNumber = 1;
+    ParticleLayer particles;
+    std::vector<FigurePicture> figurePictures;
+    std::uint32_t flashBursts = 0;  // flash particles of an unstable piece's rotations
+
+    EndBanner endBanner;
+    BoardBackground boardBackground;
+
+private:
+    void UpdatePiece(std::uint32_t delta);
+    void Fall(std::uint32_t delta);
+    void HoldPiece(std::uint32_t delta);
+    void PlaceCellObjects();
+};
+
+} // namespace z3

@@ -1,0 +1,82 @@
+#include "match/state_hash.h"
+
+#include <type_traits>
+
+#include "core/random_generator.h"
+#include "match/board_behaviours.h"
+#include "match/match.h"
+
+namespace z3 {
+
+namespace {
+
+// FNV-1a over the values fed one by one, each as 8 little-endian bytes, so the hash is the same
+// on every machine whatever the widths and the padding of the structures.
+struct Fnv {
+    std::uint64_t h = 0xcbf29ce484222325ull;
+    template <typename T>
+    void operator()(T value) {
+        static_assert(std::is_integral_v<T> || std::is_enum_v<T>);
+        auto v = static_cast<std::uint64_t>(value);
+        for (int i = 0; i < 8; ++i) {
+            h ^= (v >> (8 * i)) & 0xFF;
+            h *= 0x100000001b3ull;
+        }
+    }
+    void operator()(const MatchTimer& t) {
+        (*this)(t.accumulated); (*this)(t.period); (*this)(t.multiplier); (*this)(t.delay); (*this)(t.skipNext);
+    }
+};
+
+void HashBlock(Fnv& f, const Block& b) {
+    f(b.kind); f(b.state); f(b.brightness); f(b.opacity); f(b.highlight); f(b.removal); f(b.removalPhase);
+}
+
+void HashEnd(Fnv& f, const EndCount& e) {
+    f(e.started); f(e.visible); f(e.finished); f(e.step); f(e.ticks); f(e.timer);
+}
+
+void HashBoard(Fnv& f, const PlayerBoard& b) {
+    f(BehaviourId(b.behaviour)); f(b.boardPhase); f(b.active); f(b.won); f(b.effect); f(b.hasEffectTimer);
+    f(b.effectTimer); f(b.score); f(b.level); f(b.speed); f(b.levelPoints); f(b.chainStep);
+    f(b.piecePoints); f(b.pieceFigures); f(b.bonusMeter); f(b.unlockedColumns); f(b.duel);
+    f(b.pieceEntered); f(b.lineThreshold); f(b.detonatorPattern); f(b.resolvingAfterDetonation);
+    f(b.detonationTimer);
+    for (auto c : b.presses.count) f(c);
+    for (auto k : b.preview.shown) f(k);
+    for (auto k : b.preview.pending) f(k);
+
+    const Playfield& p = b.playfield;
+    for (const auto& cell : p.cells) {
+        if (cell) HashBlock(f, *cell);
+        else f(0xFFFFu);
+    }
+    for (const BombCell& bomb : p.bombCells) {
+        f(bomb.present); f(bomb.dying); f(bomb.dead); f(bomb.opacity);
+    }
+    f(p.toppedOut); f(p.spawnColumn); f(p.fallStop); f(p.blinkWhenStopped); f(p.gravitySlide);
+    f(p.gravityTimer); f(p.detonationRadius); f(p.detonationPattern);
+    f(p.piece.has_value());
+    if (p.piece) {
+        const FallingPiece& q = *p.piece;
+        f(q.x); f(q.y); f(q.dropping); f(q.fallTimer); f(q.flashing); f(q.flashPhase);
+        for (const Block& blk : q.blocks) HashBlock(f, blk);
+    }
+    HashEnd(f, p.endBanner);
+    HashEnd(f, p.boardBackground);
+    f(p.boardBackground.waiting); f(p.boardBackground.waitTimer);
+    f(b.head.playingKind); f(b.head.playingIndex); f(b.head.controller);
+}
+
+} // namespace
+
+std::uint64_t HashMatchState(const Match& match) {
+    Fnv f;
+    for (const PlayerBoard& b : match.boards) HashBoard(f, b);
+    f(match.startSignal); f(match.matchOver); f(match.banner.stage); f(match.banner.depth);
+    f(match.banner.opacity); f(match.bothOutWaiting); f(match.bothOutTimer);
+    f(match.rng ? match.rng->draws : 0);
+    return f.h;
+}
+
+} // namespace z3

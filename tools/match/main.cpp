@@ -1,0 +1,130 @@
+// zandrel3-match: plays one match without a window and prints its result.
+#include <charconv>
+#include <cinttypes>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <string_view>
+
+#include "match/match_runner.h"
+#include "match/match_trace.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: zandrel3-match [--seed N] [--frames N] [--step MS] [--level 0-4] [--speed 0-9]\n"
+    "                      [--all-bonus] [--level-limit] [--arena 0-19] [--char1 0-18] [--char2 0-18]\n"
+    "                      [--script1 SCRIPT|@FILE] [--script2 SCRIPT|@FILE] [--trace FILE]\n"
+    "Plays one match without a window, both boards fed by scripts, at a fixed frame step\n"
+    "(default 16 ms), until the match is over or N frames (default 20000) have run.\n"
+    "A script is a loop of presses L R P D and waits wN (N frames) or '.' (one frame).\n";
+
+int Usage(const char* problem) {
+    if (problem) std::fprintf(stderr, "zandrel3-match: %s\n", problem);
+    std::fputs(kUsage, stderr);
+    return 2;
+}
+
+template <typename T>
+bool ParseNumber(std::string_view text, T low, T high, T& out) {
+    T value{};
+    const auto r = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (r.ec != std::errc{} || r.ptr != text.data() + text.size() || value < low || value > high) return false;
+    out = value;
+    return true;
+}
+
+bool LoadScriptText(std::string_view arg, std::string& text) {
+    if (arg.empty() || arg[0] != '@') {
+        text = arg;
+        return true;
+    }
+    std::ifstream in{std::string(arg.substr(1))};
+    if (!in) return false;
+    std::ostringstream s;
+    s << in.rdbuf();
+    text = s.str();
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    z3::MatchRunConfig config;
+    config.setup.heads = {z3::DefaultHeadAnimations(), z3::DefaultHeadAnimations()};
+    config.setup.characters = {0, 1};
+    std::string scriptText[2] = {z3::kDefaultScripts[0], z3::kDefaultScripts[1]};
+    const char* tracePath = nullptr;
+
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view a = argv[i];
+        auto value = [&](std::string_view& out) {
+            if (i + 1 >= argc) return false;
+            out = argv[++i];
+            return true;
+        };
+        std::string_view v;
+        if (a == "--help" || a == "-h") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        } else if (a == "--all-bonus") {
+            config.setup.settings.allBonusAtStart = true;
+        } else if (a == "--level-limit") {
+            config.setup.settings.levelLimit = true;
+        } else if (!value(v)) {
+            return Usage(("unknown option or missing value: " + std::string(a)).c_str());
+        } else if (a == "--seed") {
+            if (!ParseNumber<std::uint32_t>(v, 0, UINT32_MAX, config.seed)) return Usage("--seed needs a number 0..4294967295");
+        } else if (a == "--frames") {
+            if (!ParseNumber<std::uint64_t>(v, 1, 100'000'000, config.maxFrames)) return Usage("--frames needs a number 1..100000000");
+        } else if (a == "--step") {
+            if (!ParseNumber<std::uint32_t>(v, 0, 65535, config.stepMs)) return Usage("--step needs milliseconds 0..65535");
+        } else if (a == "--level") {
+            if (!ParseNumber(v, 0, 4, config.setup.settings.gameLevel)) return Usage("--level needs 0..4");
+        } else if (a == "--speed") {
+            if (!ParseNumber(v, 0, 9, config.setup.settings.startSpeed)) return Usage("--speed needs 0..9");
+        } else if (a == "--arena") {
+            if (!ParseNumber(v, 0, 19, config.setup.arena)) return Usage("--arena needs 0..19");
+        } else if (a == "--char1" || a == "--char2") {
+            if (!ParseNumber(v, 0, 18, config.setup.characters[a == "--char1" ? 0 : 1])) return Usage("--char1/--char2 need 0..18");
+        } else if (a == "--script1" || a == "--script2") {
+            if (!LoadScriptText(v, scriptText[a == "--script1" ? 0 : 1])) return Usage("cannot read the script file");
+        } else if (a == "--trace") {
+            tracePath = argv[i];
+        } else {
+            return Usage(("unknown option: " + std::string(a)).c_str());
+        }
+    }
+    if (config.stepMs == 0 && config.maxFrames > 1'000'000) return Usage("--step 0 needs --frames of at most 1000000");
+
+    for (int b = 0; b < 2; ++b) {
+        z3::ScriptParse parsed = z3::ParseInputScript(scriptText[b]);
+        if (!parsed.script) return Usage(("script " + std::to_string(b + 1) + ": " + parsed.error).c_str());
+        config.scripts[static_cast<std::size_t>(b)] = std::move(*parsed.script);
+    }
+
+    z3::MatchTrace trace;
+    if (tracePath && !trace.Open(tracePath)) {
+        std::fprintf(stderr, "zandrel3-match: cannot write the trace file %s\n", tracePath);
+        return 1;
+    }
+    config.trace = &trace;
+    const z3::MatchRunResult r = z3::RunMatch(config);
+    if (!trace.Close()) {
+        std::fprintf(stderr, "zandrel3-match: writing the trace file %s failed\n", tracePath);
+        return 1;
+    }
+
+    std::printf("finished: %s\n", r.finished ? "yes" : "no");
+    if (r.winner) std::printf("winner: player %d\n", r.winner);
+    else std::printf("winner: none\n");
+    std::printf("scores: %u %u\n", r.scores[0], r.scores[1]);
+    std::printf("levels: %d %d\n", r.levels[0], r.levels[1]);
+    if (r.winner) std::printf("final score: %u\n", r.winnerFinalScore);
+    std::printf("frames: %" PRIu64 "\n", r.frames);
+    std::printf("state hash: %016" PRIx64 "\n", r.stateHash);
+    std::printf("trace hash: %016" PRIx64 "\n", trace.TraceHash());
+    return 0;
+}
