@@ -2,6 +2,7 @@
 
 #include "content/contact_sheet.h"
 #include "content/font_sheets.h"
+#include "content/head_art.h"
 #include "content/lookup_tables.h"
 #include "content/match_art.h"
 #include "content/text_sources.h"
@@ -19,6 +20,7 @@ bool GeneratePack(const GeneratorOptions& options, PackOutput& out, std::string&
     const char* fontNames[] = {"FONT-1", "FONT-2", "FONT-SHADOW-1", "FONT-3", "LVSP-FONT", "LVSP-FONT-2", "FONT-CREDITSPAGE-1"};
     for (std::size_t i = 0; i < fontSheets.size(); ++i) samples.push_back({fontNames[i], fontSheets[i]});
     AddMatchPictures(out, samples);
+    if (!AddHeadPictures(options.contentDir, out, samples, error)) return false;
     if (!options.contactSheetPath.empty()) {
         if (!WriteSingleFile(options.contactSheetPath, BuildContactSheet(samples), error)) return false;
     }
