@@ -26,14 +26,14 @@ namespace {
 std::array<KeyCode, 4> InOrder(const BoardKeySet& set) { return {set.left, set.right, set.permute, set.down}; }
 } // namespace
 
-void MapMatchKeys(InputSystem& input, const BoardKeys& board1, const BoardKeys& board2,
+void MapMatchKeys(InputSystem& input, const BoardInput& board1, const BoardInput& board2,
                   std::uint32_t frameDeltaMs) {
-    for (const BoardKeys* board : {&board1, &board2}) {
+    for (const BoardInput* board : {&board1, &board2}) {
         for (KeyCode code : InOrder(board->source)) input.Take(code);
     }
     input.UpdateMatch(frameDeltaMs);
     input.ClearCharacterQueue();
-    for (const BoardKeys* board : {&board1, &board2}) {
+    for (const BoardInput* board : {&board1, &board2}) {
         const auto source = InOrder(board->source);
         const auto action = InOrder(board->action);
         for (std::size_t i = 0; i < source.size(); ++i) {

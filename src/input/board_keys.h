@@ -22,7 +22,7 @@ using SourceKeys = BoardKeySet;
 // What the board itself reads; fixed per board.
 using ActionKeys = BoardKeySet;
 
-struct BoardKeys {
+struct BoardInput {
     SourceKeys source;
     ActionKeys action;
 };
@@ -35,7 +35,7 @@ ActionKeys BoardActionKeys(int board);
 
 // One local match frame, under inputLock: take the source keys' events, update, and tap each
 // board's action key whose source key shows a press.
-void MapMatchKeys(InputSystem& input, const BoardKeys& board1, const BoardKeys& board2,
+void MapMatchKeys(InputSystem& input, const BoardInput& board1, const BoardInput& board2,
                   std::uint32_t frameDeltaMs);
 
 } // namespace z3

@@ -20,7 +20,7 @@ void ResetWithLatches(InputSystem& input, bool functionKeys) {
     input.SetLatched(keys::JoyB1 + 1, true);
 }
 
-void LatchBoard(InputSystem& input, const BoardKeys& board) {
+void LatchBoard(InputSystem& input, const BoardInput& board) {
     for (const BoardKeySet* set : {&board.source, &board.action}) {
         for (KeyCode code : {set->left, set->right, set->permute, set->down}) input.SetLatched(code, true);
     }
@@ -32,8 +32,8 @@ void ResetInputAtStart(InputSystem& input) { ResetWithLatches(input, false); }
 
 void ResetInputForScreen(InputSystem& input) { ResetWithLatches(input, true); }
 
-void ResetInputForMatch(InputSystem& input, const KeyBindings& bindings, const BoardKeys& board1,
-                        const BoardKeys& board2) {
+void ResetInputForMatch(InputSystem& input, const KeyBindings& bindings, const BoardInput& board1,
+                        const BoardInput& board2) {
     ResetWithLatches(input, true);
     input.SetLatched(keys::F8, true);
     LatchBoard(input, board1);

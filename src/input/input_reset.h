@@ -13,7 +13,7 @@ void ResetInputAtStart(InputSystem& input);
 void ResetInputForScreen(InputSystem& input);
 // At a match's start: the screen reset plus F8, the boards' keys and PAUSE latched, and the
 // players' auto-repeat on their moving keys.
-void ResetInputForMatch(InputSystem& input, const KeyBindings& bindings, const BoardKeys& board1,
-                        const BoardKeys& board2);
+void ResetInputForMatch(InputSystem& input, const KeyBindings& bindings, const BoardInput& board1,
+                        const BoardInput& board2);
 
 } // namespace z3

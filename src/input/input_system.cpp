@@ -89,8 +89,13 @@ void InputSystem::Pop(KeyRecord& record) {
 void InputSystem::UpdateScreen(std::uint32_t frameDeltaMs) {
     for (auto& record : records_) {
         StepRepeat(record, frameDeltaMs);
-        if (textEntry_ || record.queue.empty()) continue;
-        if (!record.latched || record.current.type != kPressEvent) Pop(record);
+        if (textEntry_) continue;
+        if (record.latched) {
+            // A release is shown for one frame only; a press stays until taken.
+            if (record.current.type != kPressEvent) Pop(record);
+        } else if (!record.queue.empty()) {
+            Pop(record);
+        }
     }
 }
 
