@@ -106,7 +106,7 @@ Picture SpaceBackdrop(int w, int h, double hue, std::uint32_t seed, double nebul
     Dice dice(seed);
     for (int i = 0; i < 7; ++i) {
         double x = dice.Range(0, w), y = dice.Range(0, h), r = dice.Range(w * 0.15, w * 0.45);
-        Glow(cr, x, y, r, Hsv(hue + dice.Range(-40, 40), 0.8, 0.7), 0.28 * nebula);
+        Glow(cr, x, y, r, Hsv(hue + dice.Range(-40, 40), 0.8, 0.8), 0.42 * nebula);
     }
     int stars = w * h / 600;
     for (int i = 0; i < stars; ++i) {

@@ -5,6 +5,7 @@
 #include "content/head_art.h"
 #include "content/lookup_tables.h"
 #include "content/match_art.h"
+#include "content/scene_art.h"
 #include "content/text_sources.h"
 
 namespace z3::content {
@@ -21,6 +22,8 @@ bool GeneratePack(const GeneratorOptions& options, PackOutput& out, std::string&
     for (std::size_t i = 0; i < fontSheets.size(); ++i) samples.push_back({fontNames[i], fontSheets[i]});
     AddMatchPictures(out, samples);
     if (!AddHeadPictures(options.contentDir, out, samples, error)) return false;
+    if (!AddArenaPictures(options.contentDir, out, samples, error)) return false;
+    AddScenePictures(out, samples);
     if (!options.contactSheetPath.empty()) {
         if (!WriteSingleFile(options.contactSheetPath, BuildContactSheet(samples), error)) return false;
     }

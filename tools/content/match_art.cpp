@@ -441,6 +441,7 @@ void AddMatchPictures(PackOutput& out, std::vector<SheetSample>& samples) {
         cairo_line_to(cr, 19, 20); cairo_close_path(cr); cairo_fill(cr); }), PictureFormat::PngAlpha);
 
     samples.push_back({"BLOCKS", Grid(24, 24, 7 * 8, 8, [](cairo_t* cr, int i) { DrawGem(cr, 0, i / 8, i % 8, 24, false); })});
+    samples.push_back({"BLOCKS OF EVERY ARENA", Grid(24, 24, 20 * 7, 14, [](cairo_t* cr, int i) { DrawGem(cr, i / 7, i % 7, 0, 24, false); })});
     samples.push_back({"BONUS ICONS", icons});
     samples.push_back({"BOMB PARTS", bombParts});
 }
