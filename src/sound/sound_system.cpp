@@ -129,12 +129,8 @@ void SoundSystem::playMusicFile(std::string_view path) {
         storeError(code);
         return;
     }
-    module->flags |= kModulePanningForced;
+    setGameChannelPanning(*module);
     const std::size_t channels = std::min<std::size_t>(module->channels, kMaxModuleChannels);
-    for (std::size_t k = 0; k < channels; ++k) {
-        module->channelPanning[k] =
-            channels == 1 ? 128 : static_cast<std::uint8_t>(std::min<std::size_t>(255, k * (256 / (channels - 1))));
-    }
     if (openVoices(static_cast<int>(channels + kEffectSlots)) == kAudioOk) {
         for (std::size_t slot = 0; slot < kEffectSlots; ++slot) {
             createVoice(effectVoice[slot]);
@@ -333,6 +329,15 @@ void SoundSystem::resumeOutput() {
     paused = false;
     if (audioReady) startMixingThread();
     if (musicLoaded) resumeModule();
+}
+
+void setGameChannelPanning(MusicModule& module) {
+    module.flags |= kModulePanningForced;
+    const std::size_t channels = std::min<std::size_t>(module.channels, kMaxModuleChannels);
+    for (std::size_t k = 0; k < channels; ++k) {
+        module.channelPanning[k] =
+            channels == 1 ? 128 : static_cast<std::uint8_t>(std::min<std::size_t>(255, k * (256 / (channels - 1))));
+    }
 }
 
 bool StartSound(const SoundStartOptions& options) {

@@ -82,6 +82,10 @@ private:
 
 extern SoundSystem g_sound;
 
+// The game spreads a module's channels evenly from left to right and ignores the samples' own
+// panning.
+void setGameChannelPanning(MusicModule& module);
+
 // The process shell's view of the sound system.
 enum class AudioOutputChoice { None, Sdl, WaveFile };
 
