@@ -7,7 +7,6 @@
 #include "match/board_effects.h"
 #include "match/head_reaction.h"
 #include "match/piece_draw.h"
-#include "match/source_keys.h"
 
 namespace z3 {
 
@@ -39,7 +38,7 @@ void Match::SetUp(const MatchSetup& setup, RandomGenerator& generator) {
         b.lineThreshold = 2;
         b.active = 1;
         b.unlockedColumns = settings.allBonusAtStart ? 4 : 1;
-        b.actionKeys = kActionKeys[i];
+        b.actionKeys = BoardActionKeys(i);
         b.sourceKeys = setup.sourceKeys[static_cast<std::size_t>(i)];
         b.isComputer = setup.computer[static_cast<std::size_t>(i)];
         b.score = std::min(setup.carriedScores[static_cast<std::size_t>(i)], kScoreCap);

@@ -48,7 +48,7 @@ struct MatchSetup {
     int arena = 0;
     std::array<int, 2> characters{0, 0};
     std::array<bool, 2> computer{false, false};
-    std::array<BoardKeys, 2> sourceKeys{};
+    std::array<SourceKeys, 2> sourceKeys{};
     std::array<std::uint32_t, 2> carriedScores{0, 0};
     bool network = false;
     std::array<HeadAnimationSet, 2> heads;

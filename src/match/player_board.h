@@ -2,6 +2,7 @@
 #include <array>
 #include <cstdint>
 
+#include "input/board_keys.h"
 #include "match/match_constants.h"
 #include "match/match_timer.h"
 #include "match/next_piece_preview.h"
@@ -14,9 +15,6 @@ class PlayerBoard;
 
 // A board's per-frame logic; swapping it changes the board's state.
 using BoardBehaviour = void (*)(PlayerBoard&);
-
-// The four key codes of a board, in the order LEFT, RIGHT, PERMUTE, DOWN.
-using BoardKeys = std::array<std::uint16_t, 4>;
 
 // The latched presses of a board's four action keys: a press stays until the board takes it, and
 // further presses wait behind it.
@@ -58,8 +56,8 @@ public:
     int playerNumber = 1;
     int side = 0;
     Playfield playfield;
-    BoardKeys sourceKeys{};
-    BoardKeys actionKeys{};
+    SourceKeys sourceKeys{};
+    ActionKeys actionKeys{};
     ActionPresses presses;
     std::uint32_t pieceEntered = 0;
     std::uint32_t score = 0;

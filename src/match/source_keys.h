@@ -1,23 +1,27 @@
 #pragma once
 #include <array>
 
-#include "match/player_board.h"
+#include "input/board_keys.h"
 
 namespace z3 {
 
-inline constexpr BoardKeys kActionKeys[2] = {{204, 205, 202, 203}, {208, 209, 206, 207}};
-inline constexpr BoardKeys kComputerKeys[2] = {{110, 111, 108, 109}, {200, 201, 198, 199}};
+class InputSystem;
+class PlayerBoard;
 
 enum class NetRole { None, Host, Client };
 
 struct BoardSources {
-    std::array<BoardKeys, 2> keys{};
+    std::array<SourceKeys, 2> keys{};
     std::array<bool, 2> computer{false, false};
 };
 
 // Where each board's four presses come from: a remote player (all 0), the local player's
 // bindings, or the computer's own codes.
-BoardSources ChooseSourceKeys(NetRole role, std::array<bool, 2> human, const BoardKeys& player1Bindings,
-                              const BoardKeys& player2Bindings);
+BoardSources ChooseSourceKeys(NetRole role, std::array<bool, 2> human, const PlayerKeys& player1,
+                              const PlayerKeys& player2);
+
+// Moves a press waiting on each of the board's action keys into the board, which keeps it until it
+// acts on it (presses that arrive while the board is busy wait for the next piece).
+void PullActionPresses(InputSystem& input, PlayerBoard& board);
 
 } // namespace z3
