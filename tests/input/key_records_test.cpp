@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "data/settings_file.h"
 #include "input/board_keys.h"
 #include "input/input_reset.h"
 #include "input/input_system.h"
@@ -122,6 +123,27 @@ TEST(KeyRecords, MatchResetLatchesAndSetsRepeatOnMovingKeysOnly) {
     ResetInputAtStart(input);
     EXPECT_FALSE(input.record(keys::F1).latched);
     EXPECT_TRUE(input.record(keys::Escape).latched);
+}
+
+TEST(KeyRecords, BindingsComeFromTheSettings) {
+    GameSettings settings;
+    const KeyBindings defaults = BindingsFromSettings(settings);
+    EXPECT_EQ(defaults.players[0].left, keys::Left);
+    EXPECT_EQ(defaults.players[1].down, keys::MouseB2);
+    settings.playerKeys[1] = {30, 31, 32, 33};
+    settings.playerDelay = {250, 400};
+    settings.pauseKey = 25;
+    settings.mouseSpeed = 50;
+    const KeyBindings changed = BindingsFromSettings(settings);
+    EXPECT_EQ(changed.players[1].left, 30);
+    EXPECT_EQ(changed.players[1].right, 31);
+    EXPECT_EQ(changed.players[1].permute, 32);
+    EXPECT_EQ(changed.players[1].down, 33);
+    EXPECT_EQ(changed.players[0].delayMs, 250u);
+    EXPECT_EQ(changed.players[1].delayMs, 400u);
+    EXPECT_EQ(changed.pause, 25);
+    EXPECT_EQ(changed.mouseSpeed, 50u);
+    EXPECT_EQ(changed.screenshotKey, keys::F3);
 }
 
 TEST(KeyRecords, RemoteBoardIgnoresEverything) {
