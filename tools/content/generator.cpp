@@ -6,6 +6,7 @@
 #include "content/lookup_tables.h"
 #include "content/match_art.h"
 #include "content/scene_art.h"
+#include "content/silent_module.h"
 #include "content/text_sources.h"
 
 namespace z3::content {
@@ -15,6 +16,7 @@ bool GeneratePack(const GeneratorOptions& options, PackOutput& out, std::string&
     out.Add("TABLE/Cos.tab", CosTableBytes());
     out.Add("TABLE/InvCos.tab", InvCosTableBytes());
     if (!AddTextTables(options.contentDir, out, error)) return false;
+    out.Add("MUSIQUE/MUSNULL.XM", SilentModuleBytes());
     std::vector<Picture> fontSheets;
     if (!AddFonts(out, fontSheets, error)) return false;
     std::vector<SheetSample> samples;

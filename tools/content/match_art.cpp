@@ -324,9 +324,13 @@ void AddMatchPictures(PackOutput& out, std::vector<SheetSample>& samples) {
     AddPicture(out, kGame, "LVSP-FLASH", Strip(64, 64, 1, [](cairo_t* cr, int) { Glow(cr, 32, 32, 32, {1, 1, 0.8}, 1); }), PictureFormat::PngAlpha);
     AddPicture(out, kGame, "LVSP-BLOB", Strip(48, 48, 1, [](cairo_t* cr, int) { Glow(cr, 24, 24, 24, {0.4, 0.8, 1}, 0.8); }), PictureFormat::PngAlpha);
     AddPicture(out, kGame, "LVSP-FOND", Panel(96, 56, 230), PictureFormat::PngAlpha);
-    AddPicture(out, kGame, "LVSP-ROND", Strip(56, 56, 1, [](cairo_t* cr, int) {
-        SetColour(cr, {0.5, 0.8, 1}, 0.9); cairo_set_line_width(cr, 3); cairo_arc(cr, 28, 28, 24, 0, 2 * kPi); cairo_stroke(cr); }),
-        PictureFormat::PngAlpha);
+    const char* rings[4] = {"LVSP-ROND", "LVSP-ROND-2", "LVSP-ROND-BIS", "LVSP-ROND-BIS-2"};
+    for (int i = 0; i < 4; ++i) {
+        double hue = (i % 2) ? 195 : 40, radius = i < 2 ? 24 : 18;
+        AddPicture(out, kGame, rings[i], Strip(56, 56, 1, [=](cairo_t* cr, int) {
+            SetColour(cr, Hsv(hue, 0.5, 1.0), 0.9); cairo_set_line_width(cr, 3); cairo_arc(cr, 28, 28, radius, 0, 2 * kPi); cairo_stroke(cr); }),
+            PictureFormat::PngAlpha);
+    }
     // Explosions, figures, particles.
     AddPicture(out, "TEXTURE/EXPLOSIONS/", "GAME-EXPLOSION",
                Grid(48, 48, 16, 4, [](cairo_t* cr, int f) { Explosion(cr, f, 16, 48, 48, 25); }), PictureFormat::PngAlpha);
@@ -433,7 +437,7 @@ void AddMatchPictures(PackOutput& out, std::vector<SheetSample>& samples) {
         CentredLabel(cr, "?", 32, 32, 48, {1, 0.9, 0.3}, {0.2, 0.1, 0}); }), PictureFormat::PngAlpha);
     AddPicture(out, kGame, "SAISIE-BARRE", Panel(640, 24, 200, 2, 0.8), PictureFormat::PngAlpha);
     AddPicture(out, kGame, "WOOD_RESULT", Panel(300, 120, 28, 3), PictureFormat::PngAlpha);
-    AddPicture(out, kGame, "EXIT-MENU-FOND", Panel(240, 200, 250, 3), PictureFormat::PngAlpha);
+    AddPicture(out, kGame, "EXIT-MENU-FOND", Panel(124, 124, 250, 3), PictureFormat::PngAlpha);
     AddPicture(out, kGame, "EXIT-MENU-ZONE-FOND", Panel(100, 25, 50, 1, 0.5), PictureFormat::PngAlpha);
     AddPicture(out, kGame, "RETURN-BUTTON", Strip(48, 48, 4, [](cairo_t* cr, int f) {
         Glow(cr, 24, 24, 24, {0.4, 0.7, 1}, 0.3 + 0.15 * f); SetColour(cr, {1, 1, 1}); cairo_set_line_width(cr, 4);

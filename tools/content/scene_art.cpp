@@ -304,6 +304,30 @@ void AddScenePictures(PackOutput& out, std::vector<SheetSample>& samples) {
         AddPicture(out, "TEXTURE/LOGO/", "LOGO" + std::to_string(i), logo, PictureFormat::Jpeg);
         if (i == 0) samples.push_back({"LOGO", Shrink(logo, 320, 240)});
     }
+    // Title scene layers, the display check, the dialogue frames and the network page.
+    AddPicture(out, kMenu, "FOND-STARS", SpaceBackdrop(640, 480, 230, 7, 0.0), PictureFormat::Jpeg);
+    AddPicture(out, kMenu, "FOND", SpaceBackdrop(640, 480, 290, 8, 1.6), PictureFormat::Jpeg);
+    AddPicture(out, kMenu, "DECOR-TITLE", SpaceBackdrop(640, 480, 300, 9, 0.6), PictureFormat::Jpeg);
+    AddPicture(out, kMenu, "DECOR-DISPLAY", SpaceBackdrop(640, 480, 180, 10, 0.9), PictureFormat::Jpeg);
+    AddPicture(out, kMenu, "FOND-P", Panel(64, 64, 280), PictureFormat::PngAlpha);
+    AddPicture(out, kMenu, "CADRE_DIALOG", Panel(300, 110, 35, 2, 0.75), PictureFormat::PngAlpha);
+    AddPicture(out, kMenu, "BARRE_DIALOG", Panel(12, 200, 35), PictureFormat::PngAlpha);
+    AddPicture(out, kMenu, "NETWORK-COMMAND", Panel(120, 34, 200), PictureFormat::PngAlpha);
+    AddPicture(out, kMenu, "NETWORK-LIANE", Strip(16, 64, 1, [](cairo_t* cr, int) {
+        SetColour(cr, {0.4, 0.9, 0.6}, 0.8); cairo_set_line_width(cr, 3); cairo_move_to(cr, 8, 0);
+        cairo_curve_to(cr, 0, 20, 16, 40, 8, 64); cairo_stroke(cr); }), PictureFormat::PngAlpha);
+    AddPicture(out, kMenu, "NETWORK-SESSION-BUTTON", Strip(36, 36, 2, [](cairo_t* cr, int f) {
+        RoundedRect(cr, 2, 2, 32, 32, 8); SetColour(cr, Hsv(200, 0.6, 0.4 + 0.3 * f)); cairo_fill(cr);
+        SetColour(cr, {1, 1, 1}); cairo_move_to(cr, 10, 22); cairo_line_to(cr, 18, 12); cairo_line_to(cr, 26, 22); cairo_close_path(cr); cairo_fill(cr); }),
+        PictureFormat::PngAlpha);
+    for (const char* label : {"P1", "P2"}) {
+        AddPicture(out, kMenu, label, Strip(48, 32, 1, [=](cairo_t* cr, int) {
+            CentredLabel(cr, label, 24, 16, 22, label[1] == '1' ? Rgb{0.5, 0.9, 1} : Rgb{1, 0.5, 0.9}, {0.05, 0.02, 0.15}); }),
+            PictureFormat::PngAlpha);
+    }
+    AddPicture(out, kMenu, "GAME-CADRE-TEMP", Panel(320, 360, 260, 4, 0.3), PictureFormat::PngAlpha);
+    AddPicture(out, kMenu, "GAME-DECORBIS-TEMP", SpaceBackdrop(256, 256, 260, 11, 1.4), PictureFormat::Jpeg);
+    AddPicture(out, kMenu, "GAME-VORTEX-TEMP", Strip(256, 256, 1, [](cairo_t* cr, int) { Swirl(cr, 256, 220, 6, 8); }), PictureFormat::PngAlpha);
     samples.push_back({"GO BUTTON", go});
     samples.push_back({"PENGUIN", penguin});
     samples.push_back({"SPARKLE", sparkle});
