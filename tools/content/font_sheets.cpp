@@ -127,7 +127,7 @@ bool AddFonts(PackOutput& out, std::vector<Picture>& sheets, std::string& error)
     const Entry entries[] = {
         {&kFontLarge1, {"DejaVuSans-Bold.ttf", 25, white, gold, ink, 1.6, false}, "FONT1", PictureFormat::PngPcxMask},
         {&kFontLarge2, {"DejaVuSans-Bold.ttf", 25, {0.8, 0.95, 1.0}, {0.25, 0.55, 1.0}, ink, 1.6, false}, "FONT2",
-         PictureFormat::BmpBmpMask},
+         PictureFormat::BmpPcxMask},
         {&kFontShadow, {"DejaVuSans-Bold.ttf", 25, ink, ink, {0, 0, 0}, 2.2, true}, "FONTSHADOW1", PictureFormat::PngAlpha},
         {&kFontSmall, {"DejaVuSans-Bold.ttf", 14, white, {0.85, 0.88, 1.0}, ink, 1.0, false}, "FONT3",
          PictureFormat::PngPcxMask},

@@ -75,8 +75,8 @@ std::vector<std::uint8_t> EncodeJpeg(const Picture& picture, int quality) {
 
 namespace {
 
-void BmpHeaders(ByteWriter& w, int width, int height, int bits, std::uint32_t paletteBytes, std::uint32_t imageBytes) {
-    std::uint32_t offset = 14 + 40 + paletteBytes;
+void BmpHeaders(ByteWriter& w, int width, int height, std::uint32_t imageBytes) {
+    std::uint32_t offset = 14 + 40;
     w.U8('B');
     w.U8('M');
     w.U32(offset + imageBytes);
@@ -86,12 +86,12 @@ void BmpHeaders(ByteWriter& w, int width, int height, int bits, std::uint32_t pa
     w.U32(static_cast<std::uint32_t>(width));
     w.U32(static_cast<std::uint32_t>(height));  // bottom-up
     w.U16(1);
-    w.U16(static_cast<std::uint16_t>(bits));
+    w.U16(24);
     w.U32(0);  // no compression
     w.U32(imageBytes);
     w.U32(2835);  // 72 dpi
     w.U32(2835);
-    w.U32(bits == 8 ? 256 : 0);
+    w.U32(0);
     w.U32(0);
 }
 
@@ -100,7 +100,7 @@ void BmpHeaders(ByteWriter& w, int width, int height, int bits, std::uint32_t pa
 std::vector<std::uint8_t> EncodeBmp24(const Picture& picture) {
     std::uint32_t stride = (static_cast<std::uint32_t>(picture.width) * 3 + 3) & ~3u;
     ByteWriter w;
-    BmpHeaders(w, picture.width, picture.height, 24, 0, stride * static_cast<std::uint32_t>(picture.height));
+    BmpHeaders(w, picture.width, picture.height, stride * static_cast<std::uint32_t>(picture.height));
     for (int y = picture.height - 1; y >= 0; --y) {
         std::uint32_t written = 0;
         for (int x = 0; x < picture.width; ++x, written += 3) {
@@ -109,24 +109,6 @@ std::vector<std::uint8_t> EncodeBmp24(const Picture& picture) {
             w.U8(static_cast<std::uint8_t>(p >> 8));
             w.U8(static_cast<std::uint8_t>(p >> 16));
         }
-        for (; written < stride; ++written) w.U8(0);
-    }
-    return w.Take();
-}
-
-std::vector<std::uint8_t> EncodeBmp8Mask(const Picture& picture) {
-    std::uint32_t stride = (static_cast<std::uint32_t>(picture.width) + 3) & ~3u;
-    ByteWriter w;
-    BmpHeaders(w, picture.width, picture.height, 8, 1024, stride * static_cast<std::uint32_t>(picture.height));
-    for (int i = 0; i < 256; ++i) {
-        w.U8(static_cast<std::uint8_t>(i));
-        w.U8(static_cast<std::uint8_t>(i));
-        w.U8(static_cast<std::uint8_t>(i));
-        w.U8(0);
-    }
-    for (int y = picture.height - 1; y >= 0; --y) {
-        std::uint32_t written = 0;
-        for (int x = 0; x < picture.width; ++x, ++written) w.U8(picture.Alpha(x, y));
         for (; written < stride; ++written) w.U8(0);
     }
     return w.Take();

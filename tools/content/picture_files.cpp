@@ -18,9 +18,9 @@ std::string AddPicture(PackOutput& out, const std::string& folder, const std::st
         out.Add(base + ".PNG", EncodePng(picture, false));
         out.Add(base + "M.PCX", EncodePcx8Mask(picture));
         return name + ".PNG";
-    case PictureFormat::BmpBmpMask:
+    case PictureFormat::BmpPcxMask:
         out.Add(base + ".BMP", EncodeBmp24(picture));
-        out.Add(base + "M.BMP", EncodeBmp8Mask(picture));
+        out.Add(base + "M.PCX", EncodePcx8Mask(picture));
         return name + ".BMP";
     case PictureFormat::JpegPcxMask:
         out.Add(base + ".JPG", EncodeJpeg(picture));

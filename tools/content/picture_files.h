@@ -7,12 +7,13 @@
 namespace z3::content {
 
 // How a picture is stored in the pack. The game tries BMP, PNG, then JPEG for a name and reads a
-// separate 8-bit mask for pictures without an alpha channel, so the pack uses every kind.
+// separate 8-bit mask for pictures without an alpha channel, so the pack uses every kind. Masks are
+// always PCX: the game's BMP reader takes 24-bit files only.
 enum class PictureFormat {
     PngAlpha,     // NAME.PNG, colour type 6
     PngOpaque,    // NAME.PNG, colour type 2
     PngPcxMask,   // NAME.PNG (colour type 2) + NAMEM.PCX
-    BmpBmpMask,   // NAME.BMP (24-bit) + NAMEM.BMP (8-bit)
+    BmpPcxMask,   // NAME.BMP (24-bit) + NAMEM.PCX
     JpegPcxMask,  // NAME.JPG + NAMEM.PCX
     Jpeg,         // NAME.JPG, opaque
     Bmp,          // NAME.BMP, opaque

@@ -248,7 +248,7 @@ void AddScenePictures(PackOutput& out, std::vector<SheetSample>& samples) {
         cairo_save(cr); cairo_translate(cr, 64, 32); cairo_scale(cr, 1, 0.45); cairo_arc(cr, 0, 0, 60, 0, 2 * kPi); cairo_restore(cr);
         SetColour(cr, {0.95, 0.85, 1.0}); cairo_fill(cr); Glow(cr, 64, 32, 24, {0.7, 0.1, 1.0}, 1.0);
         SetColour(cr, {0.05, 0, 0.1}); cairo_save(cr); cairo_translate(cr, 64, 32); cairo_scale(cr, 0.3, 1); cairo_arc(cr, 0, 0, 18, 0, 2 * kPi);
-        cairo_restore(cr); cairo_fill(cr); }), PictureFormat::BmpBmpMask);
+        cairo_restore(cr); cairo_fill(cr); }), PictureFormat::BmpPcxMask);
     Picture sparkle = Strip(16, 16, 8, [](cairo_t* cr, int f) {
         Glow(cr, 8, 8, 8, {1, 1, 1}, 0.3 + 0.08 * f); StarPath(cr, 8, 8, 3 + f * 0.6, 1, 4, f * 0.2); SetColour(cr, {1, 1, 1}); cairo_fill(cr); });
     AddPicture(out, kMenu, "STAR_TITLE", sparkle, PictureFormat::PngAlpha);
