@@ -12,7 +12,7 @@ namespace z3::content {
 namespace {
 
 constexpr double kPi = std::numbers::pi;
-constexpr int kBlockFrames = 8;
+constexpr int kBlockFrames = 16;
 const std::string kGame = "TEXTURE/GAME/";
 
 std::string Two(int n) {
@@ -21,9 +21,29 @@ std::string Two(int n) {
     return buf;
 }
 
-// Each arena cuts its gems differently: corner rounding and facet depth.
-struct Cut { double corner, facet; };
-Cut ArenaCut(int arena) { return {2.0 + (arena * 3) % 7, 0.18 + 0.04 * (arena % 4)}; }
+// Each arena cuts its gems differently: outline, corner rounding and facet depth.
+struct Cut { int outline; double corner, facet; };
+Cut ArenaCut(int arena) { return {arena % 4, 2.0 + (arena * 3) % 7, 0.18 + 0.04 * ((arena / 4) % 4)}; }
+
+// The gem's outline inside a size x size cell with margin m: rounded square, octagon, round
+// cabochon or cushion.
+void GemOutline(cairo_t* cr, const Cut& cut, double m, double size) {
+    double w = size - 2 * m;
+    cairo_new_path(cr);
+    switch (cut.outline) {
+    case 1: {
+        double c = w * 0.28;
+        const double pts[8][2] = {{m + c, m}, {m + w - c, m}, {m + w, m + c}, {m + w, m + w - c},
+                                  {m + w - c, m + w}, {m + c, m + w}, {m, m + w - c}, {m, m + c}};
+        for (const auto& p : pts) cairo_line_to(cr, p[0], p[1]);
+        cairo_close_path(cr);
+        break;
+    }
+    case 2: cairo_arc(cr, size / 2, size / 2, w / 2, 0, 2 * kPi); break;
+    case 3: RoundedRect(cr, m, m, w, w, w * 0.36); break;
+    default: RoundedRect(cr, m, m, w, w, cut.corner * size / 24); break;
+    }
+}
 
 void Symbol(cairo_t* cr, int kind, double cx, double cy, double s) {
     cairo_new_path(cr);
@@ -51,7 +71,7 @@ void DrawGem(cairo_t* cr, int arena, int kind, int frame, double size, bool flas
     if (kind <= 4) {
         Rgb base = Hsv(kGemHues[kind], flash ? 0.25 : 0.9, 1.0);
         Rgb dark = Hsv(kGemHues[kind] + 8, 1.0, flash ? 0.8 : 0.38);
-        RoundedRect(cr, m, m, w, w, cut.corner * size / 24);
+        GemOutline(cr, cut, m, size);
         cairo_pattern_t* g = cairo_pattern_create_radial(size * 0.35, size * 0.3, 1, size / 2, size / 2, size * 0.75);
         cairo_pattern_add_color_stop_rgb(g, 0, base.r, base.g, base.b);
         cairo_pattern_add_color_stop_rgb(g, 1, dark.r, dark.g, dark.b);
@@ -62,8 +82,7 @@ void DrawGem(cairo_t* cr, int arena, int kind, int frame, double size, bool flas
         cairo_set_line_width(cr, std::max(1.0, size / 24));
         cairo_stroke(cr);
         // Facet: an inner bevel.
-        double f = size * cut.facet;
-        RoundedRect(cr, f, f, size - 2 * f, size - 2 * f, cut.corner * size / 48);
+        GemOutline(cr, cut, size * cut.facet, size);
         SetColour(cr, {1, 1, 1}, 0.12);
         cairo_fill(cr);
         // The symbol, dark inside light edge, readable without colour.
@@ -76,7 +95,7 @@ void DrawGem(cairo_t* cr, int arena, int kind, int frame, double size, bool flas
         // The shine sweeps across the gem over the animation.
         double sx = -size * 0.5 + phase * size * 2;
         cairo_save(cr);
-        RoundedRect(cr, m, m, w, w, cut.corner * size / 24);
+        GemOutline(cr, cut, m, size);
         cairo_clip(cr);
         cairo_move_to(cr, sx, 0);
         cairo_line_to(cr, sx + size * 0.25, 0);
@@ -444,7 +463,7 @@ void AddMatchPictures(PackOutput& out, std::vector<SheetSample>& samples) {
         cairo_arc_negative(cr, 24, 26, 11, 0, -kPi); cairo_stroke(cr); cairo_move_to(cr, 7, 20); cairo_line_to(cr, 13, 30);
         cairo_line_to(cr, 19, 20); cairo_close_path(cr); cairo_fill(cr); }), PictureFormat::PngAlpha);
 
-    samples.push_back({"BLOCKS", Grid(24, 24, 7 * 8, 8, [](cairo_t* cr, int i) { DrawGem(cr, 0, i / 8, i % 8, 24, false); })});
+    samples.push_back({"BLOCKS", Grid(24, 24, 7 * 16, 16, [](cairo_t* cr, int i) { DrawGem(cr, 0, i / 16, i % 16, 24, false); })});
     samples.push_back({"BLOCKS OF EVERY ARENA", Grid(24, 24, 20 * 7, 14, [](cairo_t* cr, int i) { DrawGem(cr, i / 7, i % 7, 0, 24, false); })});
     samples.push_back({"BONUS ICONS", icons});
     samples.push_back({"BOMB PARTS", bombParts});
