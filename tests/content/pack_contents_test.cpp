@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <iostream>
 #include <map>
 
@@ -77,6 +78,30 @@ TEST_F(Pack, ManifestTellsWhatThePackProvides) {
         }
     }
     for (const auto& [kind, count] : pending) std::cout << "[ pending  ] " << count << " " << kind << " entries\n";
+}
+
+// The frame notes of the manifest ("16 frames 24 x 24 in a row", "64 frames 28 x 28, 8 a row")
+// are how the screens cut the sheets: they must match the pictures.
+TEST_F(Pack, ManifestFrameNotesMatchThePictures) {
+    auto bytes = test::ReadAll(ZANDREL_CONTENT_DIR "/manifest.ini");
+    TextTable manifest = TextTable::Parse(std::span<const std::uint8_t>(bytes));
+    int checked = 0;
+    for (std::size_t r = 0; r < manifest.RowCount(); ++r) {
+        std::string file = manifest.Text(r, 2), note = manifest.Text(r, 5);
+        int frames = 0, w = 0, h = 0, perRow = 0;
+        if (manifest.Text(r, 3) != "READY" || std::sscanf(note.c_str(), "%d frames %d x %d", &frames, &w, &h) != 3) continue;
+        auto comma = note.find(", ");
+        if (comma == std::string::npos || std::sscanf(note.c_str() + comma + 2, "%d a row", &perRow) != 1) perRow = frames;
+        auto data = Entry(file);
+        ASSERT_TRUE(data.has_value()) << file;
+        bool hasAlpha = false;
+        auto image = file.ends_with(".PNG") ? DecodePng(*data, hasAlpha) : file.ends_with(".BMP") ? DecodeBmp(*data) : DecodeJpeg(*data);
+        ASSERT_TRUE(image.has_value()) << file;
+        EXPECT_EQ(image->width, unsigned(perRow * w)) << file << ": " << note;
+        EXPECT_EQ(image->height, unsigned((frames + perRow - 1) / perRow * h)) << file << ": " << note;
+        ++checked;
+    }
+    EXPECT_GT(checked, 100);
 }
 
 TEST_F(Pack, EveryFileTheTablesNameIsThere) {
