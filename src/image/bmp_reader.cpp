@@ -6,7 +6,6 @@
 namespace z3 {
 
 namespace {
-constexpr std::size_t kFileHeaderSize = 14;
 constexpr std::size_t kInfoHeaderSize = 40;
 } // namespace
 
@@ -14,7 +13,7 @@ std::optional<Image> DecodeBmp(std::span<const std::uint8_t> bytes) {
     ByteReader in(bytes.data(), bytes.size());
     std::uint32_t dataOffset = 0, headerSize = 0, rawWidth = 0, rawHeight = 0, compression = 0;
     std::uint16_t planes = 0, bitsPerPixel = 0;
-    if (!in.Skip(10) || !in.U32(dataOffset) || !in.U32(headerSize) || !in.U32(rawWidth) ||
+    if (!in.Skip(10) /* magic, file size, reserved */ || !in.U32(dataOffset) || !in.U32(headerSize) || !in.U32(rawWidth) ||
         !in.U32(rawHeight) || !in.U16(planes) || !in.U16(bitsPerPixel) || !in.U32(compression))
         return std::nullopt;
     if (headerSize != kInfoHeaderSize || planes != 1 || bitsPerPixel != 24 || compression != 0)
