@@ -84,7 +84,7 @@ void CopyRecord(const SettingsRecord& r, GameSettings& s) {
     s.startSpeed = AtMost(r.U32(layout::kStartSpeed), 9, d.startSpeed);
     s.allBonus = AtMost(r.U32(layout::kAllBonus), 1, d.allBonus);
     s.levelLimit = AtMost(r.U32(layout::kLevelLimit), 1, d.levelLimit);
-    s.mouseSpeed = OneOf(r.U32(layout::kMouseSpeed), kMouseSpeedChoices, d.mouseSpeed);
+    s.mouseSpeed = OneOf(r.U32(layout::kMouseSpeed), kStoredMouseSpeeds, d.mouseSpeed);
     for (std::size_t player = 0; player < 2; ++player)
         for (std::size_t action = 0; action < 4; ++action)
             s.playerKeys[player][action] =
@@ -96,7 +96,7 @@ void CopyRecord(const SettingsRecord& r, GameSettings& s) {
     s.musicChoice = AtMost(r.U32(layout::kMusicChoice), kMusicTrackCount - 1, d.musicChoice);
     s.soundChoice = AtMost(r.U32(layout::kSoundChoice), kSoundEffectCount - 1, d.soundChoice);
     for (std::size_t player = 0; player < 2; ++player)
-        s.playerDelay[player] = OneOf(r.U32(layout::kPlayerDelays, player), kDelayChoices, d.playerDelay[player]);
+        s.playerDelay[player] = OneOf(r.U32(layout::kPlayerDelays, player), kStoredDelays, d.playerDelay[player]);
     s.ExtraArenaUnlocked = AtMost(r.U32(layout::kExtraArenaUnlocked), 1, d.ExtraArenaUnlocked);
     s.TournamentCompleted = AtMost(r.U32(layout::kTournamentCompleted), 1, d.TournamentCompleted);
     s.musicVolumePercent = AtMost(r.U32(layout::kMusicVolumePercent), 100, d.musicVolumePercent);

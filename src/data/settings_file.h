@@ -14,8 +14,8 @@ namespace z3 {
 enum PlayerKeyAction : std::size_t { kKeyLeft = 0, kKeyRight = 1, kKeyPermute = 2, kKeyDown = 3 };
 
 inline constexpr std::size_t kHighScoreCount = 5;
-inline constexpr std::array<std::uint32_t, 5> kMouseSpeedChoices{50, 100, 200, 300, 400};
-inline constexpr std::array<std::uint32_t, 6> kDelayChoices{0, 200, 250, 300, 350, 400};
+inline constexpr std::array<std::uint32_t, 5> kStoredMouseSpeeds{50, 100, 200, 300, 400};
+inline constexpr std::array<std::uint32_t, 6> kStoredDelays{0, 200, 250, 300, 350, 400};
 
 // Every user setting, the unlock state, the high scores, the lobby's last entries and the display
 // mode, as the running game uses them. Defaults are those of a first start.
@@ -27,7 +27,7 @@ struct GameSettings {
     std::uint32_t startSpeed = 5;
     std::uint32_t allBonus = 0;
     std::uint32_t levelLimit = 1;
-    std::uint32_t mouseSpeed = 200;  // percent, one of kMouseSpeedChoices
+    std::uint32_t mouseSpeed = 200;  // percent, one of kStoredMouseSpeeds
 
     // Key codes: [player][PlayerKeyAction], then PAUSE.
     std::array<std::array<std::uint8_t, 4>, 2> playerKeys{{{95, 96, 93, 98}, {114, 115, 116, 117}}};
@@ -37,7 +37,7 @@ struct GameSettings {
     std::uint32_t soundVolume = 64;  // 0..64
     std::uint32_t musicChoice = 0;   // music track listed on the sound options
     std::uint32_t soundChoice = 0;   // sound effect listed on the sound options
-    std::array<std::uint32_t, 2> playerDelay{0, 0};  // ms, one of kDelayChoices
+    std::array<std::uint32_t, 2> playerDelay{0, 0};  // ms, one of kStoredDelays
     std::uint32_t ExtraArenaUnlocked = 0;
     std::uint32_t TournamentCompleted = 0;
     std::uint32_t musicVolumePercent = 50;   // 0..100, the slider
