@@ -6,7 +6,7 @@
 
 namespace z3::test {
 
-struct PngSpec {
+struct PngPicture {
     std::uint32_t width = 0;
     std::uint32_t height = 0;
     int colorType = 2;  // PNG_COLOR_TYPE_*
@@ -16,7 +16,7 @@ struct PngSpec {
     std::vector<std::uint8_t> palette;  // r, g, b triples for palette pictures
     std::vector<std::uint8_t> trns;     // palette alphas; for grey, one 16-bit grey value
 };
-std::vector<std::uint8_t> EncodePng(const PngSpec& spec);
+std::vector<std::uint8_t> EncodePng(const PngPicture& picture);
 
 enum class JpegColour { Rgb, Grey, Cmyk };
 // Samples are rows of r, g, b (or one grey value, or c, m, y, k) per pixel.

@@ -10,7 +10,7 @@ namespace z3 {
 namespace {
 
 using test::EncodePng;
-using test::PngSpec;
+using test::PngPicture;
 
 std::uint32_t Crc32(const std::uint8_t* data, std::size_t size) {
     std::uint32_t crc = 0xFFFFFFFFu;
@@ -31,7 +31,7 @@ std::vector<std::uint32_t> Pixels(const Image& image) {
 TEST(PngReader, EveryKindOfPictureGivesItsArgbPixels) {
     struct Case {
         const char* name;
-        PngSpec spec;
+        PngPicture picture;
         std::vector<std::uint32_t> pixels;
         bool hasAlpha;
     };
@@ -58,20 +58,20 @@ TEST(PngReader, EveryKindOfPictureGivesItsArgbPixels) {
     };
     for (const Case& c : cases) {
         bool hasAlpha = !c.hasAlpha;
-        auto image = DecodePng(EncodePng(c.spec), hasAlpha);
+        auto image = DecodePng(EncodePng(c.picture), hasAlpha);
         ASSERT_TRUE(image) << c.name;
         EXPECT_EQ(image->layout, ImageLayout::Argb32);
-        EXPECT_EQ(image->width, c.spec.width);
-        EXPECT_EQ(image->height, c.spec.height);
+        EXPECT_EQ(image->width, c.picture.width);
+        EXPECT_EQ(image->height, c.picture.height);
         EXPECT_EQ(Pixels(*image), c.pixels) << c.name;
         EXPECT_EQ(hasAlpha, c.hasAlpha) << c.name;
     }
 }
 
-PngSpec Stripes() {
-    PngSpec spec{8, 8, PNG_COLOR_TYPE_RGB_ALPHA, 8};
-    for (int i = 0; i < 8 * 8; ++i) spec.samples.insert(spec.samples.end(), {std::uint8_t(i), std::uint8_t(i * 3), std::uint8_t(i * 7), 0xFF});
-    return spec;
+PngPicture Stripes() {
+    PngPicture picture{8, 8, PNG_COLOR_TYPE_RGB_ALPHA, 8};
+    for (int i = 0; i < 8 * 8; ++i) picture.samples.insert(picture.samples.end(), {std::uint8_t(i), std::uint8_t(i * 3), std::uint8_t(i * 7), 0xFF});
+    return picture;
 }
 
 TEST(PngReader, EveryTruncationGivesNone) {
@@ -93,8 +93,8 @@ TEST(PngReader, CorruptFilesGiveNone) {
         return bytes;
     };
     // A huge header with a correct checksum: the sizes alone refuse it.
-    PngSpec hugeSpec{1, 1, PNG_COLOR_TYPE_GRAY, 8, false, {0}};
-    auto huge = EncodePng(hugeSpec);
+    PngPicture hugePicture{1, 1, PNG_COLOR_TYPE_GRAY, 8, false, {0}};
+    auto huge = EncodePng(hugePicture);
     huge[16] = 0x00; huge[17] = 0x00; huge[18] = 0x40; huge[19] = 0x00; // width 16384
     huge[20] = 0x00; huge[21] = 0x00; huge[22] = 0x40; huge[23] = 0x00; // height 16384
     const std::uint32_t crc = Crc32(huge.data() + 12, 17);
