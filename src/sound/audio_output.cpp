@@ -18,6 +18,15 @@ namespace z3 {
 namespace {
 
 struct AudioOutput {
+    // Touching the event first makes its hub outlive this record, so that a program leaving
+    // without stopping the thread still ends it cleanly here.
+    AudioOutput() { stop.Reset(); }
+    ~AudioOutput() {
+        if (thread.joinable()) {
+            stop.Set();
+            thread.join();
+        }
+    }
     std::recursive_mutex lock;
     std::array<std::unique_ptr<OutputDriver>, kMaxAudioDevices> drivers;
     OutputDriver* driver = nullptr;  // the open device's, null while silent
@@ -153,6 +162,14 @@ int updateAudio(std::size_t bytes) {
     }
     out.updating.fetch_sub(1);
     return code;
+}
+
+int renderAudio(std::uint8_t* buffer, std::size_t bytes) {
+    auto lock = lockAudio();
+    SoftwareMixer* mixer = Mixer();
+    if (!mixer) return kAudioInvalidCall;
+    mixer->fill(buffer, bytes);
+    return kAudioOk;
 }
 
 void startMixingThread() {

@@ -35,6 +35,8 @@ bool audioDeviceOpen();
 AudioDeviceRequest openedAudioFormat();
 // One driver update now, outside the mixing thread: tools and tests render this way.
 int updateAudio(std::size_t bytes);
+// Mixes straight into memory in the open device's format, bypassing the driver (benchmarks).
+int renderAudio(std::uint8_t* buffer, std::size_t bytes);
 
 void startMixingThread();
 void stopMixingThread();
