@@ -82,8 +82,14 @@ TEST_F(PackTables, EveryRowTheGameIndexesIsWritten) {
         // Six credits pages each, the first never empty.
         EXPECT_FALSE(t.characterCredit[c * kCreditPagesPerCharacter][0].empty());
     }
+    // Each level's first and last pages are written; pages 1 to 6 come from the character, so a
+    // text there would mean the rows have slipped.
     for (std::size_t level = 0; level < kGameLevelCount; ++level) {
         EXPECT_FALSE(t.difficultyCredit[level * kCreditPagesPerLevel][0].empty()) << level;
+        EXPECT_FALSE(t.difficultyCredit[level * kCreditPagesPerLevel + 19][0].empty()) << level;
+        for (std::size_t page = 1; page <= 6; ++page) {
+            for (const auto& line : t.difficultyCredit[level * kCreditPagesPerLevel + page]) EXPECT_TRUE(line.empty()) << level << "/" << page;
+        }
     }
     EXPECT_FALSE(t.textureFileName[10].empty());
     for (std::size_t i : {16u, 17u, 18u, 19u, 96u, 97u, 98u, 99u, 101u, 102u}) EXPECT_FALSE(t.textureFileName[i].empty()) << i;
