@@ -42,7 +42,7 @@ void InputDevices::Apply(const DeviceEvent& event) {
 
 void InputDevices::ApplyPoll(std::span<const DeviceEvent> events) {
     for (const DeviceEvent& event : events) Apply(event);
-    mouse.EndOfPoll();
+    if (!mouse.disabled()) mouse.EndOfPoll();
 }
 
 bool SetUpInputDevices(const DeviceSetup& setup) {
