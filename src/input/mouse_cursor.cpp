@@ -8,7 +8,7 @@ namespace z3 {
 
 namespace {
 
-struct CursorLayerSpec {
+struct CursorPart {
     std::int32_t frame;        // of the picture "MOUSE"
     std::uint32_t spinTickMs;  // one degree per tick
     std::int32_t startAngle;
@@ -16,7 +16,7 @@ struct CursorLayerSpec {
     std::int32_t pulseLow, pulseHigh;
 };
 
-constexpr CursorLayerSpec kCursorLayers[] = {
+constexpr CursorPart kCursorLayers[] = {
     {0, 5, 0, 0, 0, 0},
     {2, 3, 45, 30, 40, 80},
     {1, 5, 0, 50, 80, 150},
@@ -52,20 +52,20 @@ FramePointer PointerForFrame(const MouseDevice& mouse) {
 }
 
 void BuildMouseCursor(ObjectLayer& cursorLayer) {
-    for (const CursorLayerSpec& spec : kCursorLayers) {
+    for (const CursorPart& part : kCursorLayers) {
         ScreenObject* object = cursorLayer.Make();
-        object->SetImage("MOUSE", spec.frame);
+        object->SetImage("MOUSE", part.frame);
         object->screenSpace = true;
-        object->timer1.period = spec.spinTickMs;
-        object->rotZ.Set(spec.startAngle);
-        if (spec.pulseStepMs) {
+        object->timer1.period = part.spinTickMs;
+        object->rotZ.Set(part.startAngle);
+        if (part.pulseStepMs) {
             object->blendMode = 2;
-            object->timer2.period = spec.pulseStepMs;
+            object->timer2.period = part.pulseStepMs;
             object->scale.speed = 1;
-            object->scale.limitA = spec.pulseLow;
-            object->scale.limitB = spec.pulseHigh;
-            object->scale.target = spec.pulseLow +
-                static_cast<std::int32_t>(LocalRandom.Next() % static_cast<std::uint32_t>(spec.pulseHigh - spec.pulseLow + 1));
+            object->scale.limitA = part.pulseLow;
+            object->scale.limitB = part.pulseHigh;
+            object->scale.target = part.pulseLow +
+                static_cast<std::int32_t>(LocalRandom.Next() % static_cast<std::uint32_t>(part.pulseHigh - part.pulseLow + 1));
             object->behaviour = &CursorGlow;
         } else {
             object->behaviour = &CursorBase;
