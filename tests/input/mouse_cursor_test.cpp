@@ -56,6 +56,7 @@ TEST(MouseCursor, ThreeLayersFollowThePointerSpinAndPulse) {
     EXPECT_EQ(layer.GetAt(2)->posX.current, kNowhere);
     EXPECT_EQ(layer.GetAt(2)->posY.current, kNowhere);
     g_clock.frameDelta = 0;
+    g_framePointer = {};
 }
 
 } // namespace
