@@ -16,6 +16,10 @@ bool GeneratePack(const GeneratorOptions& options, PackOutput& out, std::string&
     out.Add("TABLE/Cos.tab", CosTableBytes());
     out.Add("TABLE/InvCos.tab", InvCosTableBytes());
     if (!AddTextTables(options.contentDir, out, error)) return false;
+    // Every description is read before anything is drawn, so that a bad source fails at once.
+    std::vector<HeadLook> heads;
+    std::vector<ArenaLook> arenas;
+    if (!ReadHeadLooks(options.contentDir, heads, error) || !ReadArenaLooks(options.contentDir, arenas, error)) return false;
     out.Add("MUSIQUE/MUSNULL.XM", SilentModuleBytes());
     std::vector<Picture> fontSheets;
     if (!AddFonts(out, fontSheets, error)) return false;

@@ -147,8 +147,6 @@ void Feature(cairo_t* cr, const std::string& f, double hue, Dice& dice, double w
     }
 }
 
-struct ArenaLook { std::string name; double hue; std::string feature; std::uint32_t seed; };
-
 Picture ArenaBackground(const ArenaLook& a) {
     Picture back = SpaceBackdrop(640, 480, a.hue, a.seed);
     Canvas c(640, 480);
@@ -188,7 +186,7 @@ Picture Grey(Picture p) {
 
 } // namespace
 
-bool AddArenaPictures(const std::string& contentDir, PackOutput& out, std::vector<SheetSample>& samples, std::string& error) {
+bool ReadArenaLooks(const std::string& contentDir, std::vector<ArenaLook>& looks, std::string& error) {
     auto bytes = ReadSource(contentDir + "/art/arenas.ini");
     if (!bytes) {
         error = "cannot read content/art/arenas.ini";
@@ -199,10 +197,20 @@ bool AddArenaPictures(const std::string& contentDir, PackOutput& out, std::vecto
         error = "content/art/arenas.ini must describe 20 arenas";
         return false;
     }
+    looks.clear();
+    for (std::size_t i = 0; i < table.RowCount(); ++i) {
+        looks.push_back({table.Text(i, 0), double(table.Integer(i, 1)), table.Text(i, 2), std::uint32_t(table.Integer(i, 3))});
+    }
+    return true;
+}
+
+bool AddArenaPictures(const std::string& contentDir, PackOutput& out, std::vector<SheetSample>& samples, std::string& error) {
+    std::vector<ArenaLook> looks;
+    if (!ReadArenaLooks(contentDir, looks, error)) return false;
     std::vector<Picture> minis;
     Picture overview(160 * 5, 120 * 4);
     for (std::size_t i = 0; i < 20; ++i) {
-        ArenaLook a{table.Text(i, 0), double(table.Integer(i, 1)), table.Text(i, 2), std::uint32_t(table.Integer(i, 3))};
+        const ArenaLook& a = looks[i];
         char name[16];
         std::snprintf(name, sizeof name, "%02zu", i);
         Picture back = ArenaBackground(a);
