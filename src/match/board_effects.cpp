@@ -1,11 +1,13 @@
 #include "match/board_effects.h"
 
+#include "match/bonus_system.h"
 #include "match/match.h"
 #include "match/piece_draw.h"
 
 namespace z3 {
 
 void RefreshPanels(PlayerBoard& board) {
+    RefreshBonusPanels(*board.match);
     const MatchHooks& hooks = board.match->hooks;
     if (hooks.refreshPanels) hooks.refreshPanels(hooks.user, board);
 }

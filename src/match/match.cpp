@@ -5,6 +5,7 @@
 #include "core/random_generator.h"
 #include "match/board_behaviours.h"
 #include "match/board_effects.h"
+#include "match/bonus_system.h"
 #include "match/head_reaction.h"
 #include "match/piece_draw.h"
 
@@ -45,6 +46,8 @@ void Match::SetUp(const MatchSetup& setup, RandomGenerator& generator) {
         b.opponent = &boards[static_cast<std::size_t>(1 - i)];
         b.behaviour = &AwaitStart;
     }
+    // 2. The bonus panels and the mode clock.
+    ResetBonusSystem(*this);
     // 3. The heads' reaction controllers.
     for (PlayerBoard& b : boards) {
         b.head.controller.skipNext = true;
@@ -72,6 +75,7 @@ void Match::Update(std::uint32_t delta) {
     frameDelta = delta;
     ++frames;
     for (PlayerBoard& b : boards) b.Update();
+    UpdateBonusSystem(*this, delta);
     for (PlayerBoard& b : boards) UpdateHead(b, delta);
     for (PlayerBoard& b : boards) {
         b.levelDisplay.Follow(std::min(b.level, MAX_LEVEL), b.level >= MAX_LEVEL, delta);

@@ -6,6 +6,7 @@
 #include "match/block.h"
 #include "match/match_settings.h"
 #include "match/match_timer.h"
+#include "match/mode_clock.h"
 #include "match/player_board.h"
 
 namespace z3 {
@@ -99,6 +100,7 @@ public:
     // ends after the same wait as when both are out after a count.
     bool bothOutWaiting = false;
     MatchTimer bothOutTimer;
+    BonusMatch bonusMatch;
 
     RandomGenerator* rng = nullptr;
     MatchHooks hooks;

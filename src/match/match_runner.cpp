@@ -16,6 +16,7 @@ HeadAnimationSet DefaultHeadAnimations() {
 MatchRunResult RunMatch(MatchRunConfig& config) {
     MatchRandom.Seed(config.seed);
     auto match = std::make_unique<Match>();
+    for (int i = 0; i < 2; ++i) match->boards[static_cast<std::size_t>(i)].bonus.takeEveryBonus = config.takeEveryBonus[static_cast<std::size_t>(i)];
     match->SetUp(config.setup, MatchRandom);
 
     MatchRunResult result;
@@ -31,6 +32,7 @@ MatchRunResult RunMatch(MatchRunConfig& config) {
     result.finished = match->matchOver != 0;
     result.frames = match->frames;
     result.stateHash = HashMatchState(*match);
+    result.bonusLaunched = match->bonusMatch.launched;
     const PlayerBoard& b1 = match->Board(1);
     const PlayerBoard& b2 = match->Board(2);
     result.scores = {b1.score, b2.score};

@@ -18,6 +18,7 @@ struct MatchRunConfig {
     std::uint64_t maxFrames = 20000;
     std::array<InputScript, 2> scripts;
     MatchTrace* trace = nullptr;   // one line per frame when set
+    std::array<bool, 2> takeEveryBonus{false, false};   // the board takes every bonus offered
 };
 
 struct MatchRunResult {
@@ -28,6 +29,7 @@ struct MatchRunResult {
     std::uint32_t winnerFinalScore = 0;
     std::uint64_t frames = 0;
     std::uint64_t stateHash = 0;
+    std::array<std::uint32_t, 60> bonusLaunched{};   // dispatched bonuses per code
 };
 
 // Each character reacts with one head animation of each kind 1..5: the draws a match makes for

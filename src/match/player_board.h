@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "input/board_keys.h"
+#include "match/bonus_board.h"
 #include "match/match_constants.h"
 #include "match/match_timer.h"
 #include "match/next_piece_preview.h"
@@ -95,6 +96,7 @@ public:
     MatchTimer detonationTimer;
     ValueDisplay levelDisplay, speedDisplay;
     HeadDisplay head;
+    BoardBonus bonus;
 
     Match* match = nullptr;
 

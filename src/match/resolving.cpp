@@ -4,6 +4,7 @@
 
 #include "match/board_behaviours.h"
 #include "match/board_effects.h"
+#include "match/bonus_system.h"
 #include "match/clear_check.h"
 #include "match/detonation.h"
 #include "match/gravity.h"
@@ -15,15 +16,6 @@ namespace z3 {
 namespace {
 
 void EndOfResolving(PlayerBoard& board);
-
-// Takes the level point of the chooser's first option; stands in for the bonus chooser until a
-// hook provides the real one.
-void TakeLevelPoint(PlayerBoard& board) {
-    AddPoints(board, 1);
-    if (!IsDuelEffect(board.effect)) board.bonusMeter = std::min(3, board.bonusMeter + 1);
-    board.boardPhase = 0;
-    board.behaviour = &PlayingState;
-}
 
 void ClearPass(PlayerBoard& board) {
     const ClearResult r = ClearCheck(board, board.lineThreshold);
@@ -59,10 +51,7 @@ void EndOfResolving(PlayerBoard& board) {
         return;
     }
     if (board.duel) {
-        // Sending the piece's points or figures to the opponent belongs to the duels of the bonus
-        // system; without it the board plays on.
-        board.boardPhase = 0;
-        board.behaviour = &PlayingState;
+        StartDuelSending(board);
         return;
     }
     if (board.bonusMeter == 3) {
@@ -72,7 +61,7 @@ void EndOfResolving(PlayerBoard& board) {
         if (hooks.startBonusChooser) {
             hooks.startBonusChooser(hooks.user, board);
         } else {
-            TakeLevelPoint(board);
+            StartBonusChooser(board);
         }
         return;
     }
@@ -119,7 +108,10 @@ void ResolveSpread(PlayerBoard& board) {
     board.detonationTimer.Advance(board.Delta());
     const std::uint32_t ticks = board.detonationTimer.Step();
     field.detonationRadius = static_cast<std::uint8_t>(std::min<std::uint32_t>(255, field.detonationRadius + ticks));
-    if (!Detonate(board, static_cast<int>(field.detonationPattern))) ClearPass(board);
+    if (!Detonate(board, static_cast<int>(field.detonationPattern))) {
+        if (board.effect == kEffectDetonatorVariant) StartJunkBlast(board);
+        else ClearPass(board);
+    }
     field.Update(board.Delta());
 }
 

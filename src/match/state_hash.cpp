@@ -4,6 +4,7 @@
 
 #include "core/random_generator.h"
 #include "match/board_behaviours.h"
+#include "match/bonus_system.h"
 #include "match/match.h"
 
 namespace z3 {
@@ -65,6 +66,7 @@ void HashBoard(Fnv& f, const PlayerBoard& b) {
     HashEnd(f, p.endBanner);
     HashEnd(f, p.boardBackground);
     f(p.boardBackground.waiting); f(p.boardBackground.waitTimer);
+    f(HashBonusBoard(b));
     f(b.head.playingKind); f(b.head.playingIndex); f(b.head.controller);
 }
 
@@ -75,6 +77,7 @@ std::uint64_t HashMatchState(const Match& match) {
     for (const PlayerBoard& b : match.boards) HashBoard(f, b);
     f(match.startSignal); f(match.matchOver); f(match.banner.stage); f(match.banner.depth);
     f(match.banner.opacity); f(match.bothOutWaiting); f(match.bothOutTimer);
+    f(HashBonusMatch(match));
     f(match.rng ? match.rng->draws : 0);
     return f.h;
 }

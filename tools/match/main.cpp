@@ -15,11 +15,12 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: zandrel3-match [--seed N] [--frames N] [--step MS] [--level 0-4] [--speed 0-9]\n"
-    "                      [--all-bonus] [--level-limit] [--arena 0-19] [--char1 0-18] [--char2 0-18]\n"
+    "                      [--all-bonus] [--take-bonus] [--level-limit] [--arena 0-19] [--char1 0-18] [--char2 0-18]\n"
     "                      [--script1 SCRIPT|@FILE] [--script2 SCRIPT|@FILE] [--trace FILE]\n"
     "Plays one match without a window, both boards fed by scripts, at a fixed frame step\n"
     "(default 16 ms), until the match is over or N frames (default 20000) have run.\n"
-    "A script is a loop of presses L R P D and waits wN (N frames) or '.' (one frame).\n";
+    "A script is a loop of presses L R P D and waits wN (N frames) or '.' (one frame).\n"
+    "--take-bonus makes both boards take every bonus offered; the codes launched are listed.\n";
 
 int Usage(const char* problem) {
     if (problem) std::fprintf(stderr, "zandrel3-match: %s\n", problem);
@@ -71,6 +72,8 @@ int main(int argc, char** argv) {
             return 0;
         } else if (a == "--all-bonus") {
             config.setup.settings.allBonusAtStart = true;
+        } else if (a == "--take-bonus") {
+            config.takeEveryBonus = {true, true};
         } else if (a == "--level-limit") {
             config.setup.settings.levelLimit = true;
         } else if (!value(v)) {
@@ -126,5 +129,9 @@ int main(int argc, char** argv) {
     std::printf("frames: %" PRIu64 "\n", r.frames);
     std::printf("state hash: %016" PRIx64 "\n", r.stateHash);
     std::printf("trace hash: %016" PRIx64 "\n", trace.TraceHash());
+    std::printf("bonus codes launched:");
+    for (std::size_t code = 1; code < r.bonusLaunched.size(); ++code)
+        if (r.bonusLaunched[code]) std::printf(" %zu*%u", code, r.bonusLaunched[code]);
+    std::printf("\n");
     return 0;
 }
