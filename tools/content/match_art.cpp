@@ -241,6 +241,141 @@ void Figure(cairo_t* cr, const std::string& name) {
     }
 }
 
+// The mark of one bonus code, white on the family's colour: what the bonus does at a glance.
+void Pictogram(cairo_t* cr, int code, double s) {
+    const double c = s / 2, u = s / 28;  // drawn on a 28-pixel grid, scaled
+    auto arrow = [&](double x0, double y0, double x1, double y1) {
+        double a = std::atan2(y1 - y0, x1 - x0);
+        cairo_move_to(cr, x0 * u, y0 * u);
+        cairo_line_to(cr, x1 * u, y1 * u);
+        cairo_stroke(cr);
+        cairo_move_to(cr, x1 * u + 4 * u * std::cos(a), y1 * u + 4 * u * std::sin(a));
+        cairo_line_to(cr, x1 * u + 4 * u * std::cos(a + 2.3), y1 * u + 4 * u * std::sin(a + 2.3));
+        cairo_line_to(cr, x1 * u + 4 * u * std::cos(a - 2.3), y1 * u + 4 * u * std::sin(a - 2.3));
+        cairo_close_path(cr);
+        cairo_fill(cr);
+    };
+    auto cell = [&](double x, double y, Rgb colour) {
+        cairo_rectangle(cr, x * u, y * u, 5 * u, 5 * u);
+        SetColour(cr, colour);
+        cairo_fill(cr);
+    };
+    const Rgb white{1, 1, 1}, grey{0.55, 0.55, 0.6};
+    SetColour(cr, white);
+    cairo_set_line_width(cr, 2.2 * u);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    if (code == 0) return;  // the empty slot
+    if (code == 1 || code == 4 || code == 5) {  // exchanges of grids, junk, bombs
+        arrow(7, 10, 19, 10);
+        SetColour(cr, white);
+        arrow(21, 18, 9, 18);
+        if (code == 4) cell(11.5, 11.5, grey);
+        if (code == 5) { SetColour(cr, {0.1, 0.1, 0.1}); cairo_arc(cr, c, c, 3 * u, 0, 2 * kPi); cairo_fill(cr); }
+    } else if (code == 2 || code == 6 || code == 24 || code == 12) {  // speeds
+        int n = code == 6 ? 3 : 2;
+        for (int i = 0; i < n; ++i) {
+            double x = (7 + i * 6) * u;
+            // Chevrons point forward for faster, backward for slower.
+            double tip = code == 24 ? x : x + 5 * u, tail = code == 24 ? x + 5 * u : x;
+            cairo_move_to(cr, tail, 8 * u);
+            cairo_line_to(cr, tip, c);
+            cairo_line_to(cr, tail, 20 * u);
+            cairo_stroke(cr);
+        }
+        if (code == 12) { cairo_arc(cr, 21 * u, 8 * u, 2 * u, 0, 2 * kPi); cairo_fill(cr); }
+    } else if (code == 3) {  // reversal
+        cairo_arc(cr, c, c, 7 * u, kPi * 0.2, kPi * 1.6);
+        cairo_stroke(cr);
+        arrow(c + 7 * std::cos(kPi * 1.6), c / u + 7 * std::sin(kPi * 1.6), c / u + 8, 6);
+    } else if (code == 7 || code == 10 || code == 23) {  // swaps, inversion, roulette
+        if (code == 23) {
+            for (int i = 0; i < 5; ++i) {
+                cairo_move_to(cr, c, c);
+                cairo_arc(cr, c, c, 9 * u, i * 2 * kPi / 5, (i + 1) * 2 * kPi / 5);
+                cairo_close_path(cr);
+                SetColour(cr, Hsv(kGemHues[i], 0.9, 1.0));
+                cairo_fill(cr);
+            }
+        } else {
+            cell(6, 6, code == 10 ? grey : Hsv(0, 0.9, 1));
+            cell(17, 17, code == 10 ? Hsv(130, 0.9, 1) : Hsv(212, 0.9, 1));
+            SetColour(cr, white);
+            arrow(12, 9, 18, 13);
+        }
+    } else if (code == 8) {  // freeze
+        for (int i = 0; i < 3; ++i) {
+            double a = i * kPi / 3;
+            cairo_move_to(cr, c - 9 * u * std::cos(a), c - 9 * u * std::sin(a));
+            cairo_line_to(cr, c + 9 * u * std::cos(a), c + 9 * u * std::sin(a));
+        }
+        cairo_stroke(cr);
+    } else if (code == 9) {  // level down
+        arrow(14, 6, 14, 18);
+    } else if (code == 11 || code == 17 || code == 18 || code == 30) {  // junk
+        for (int i = 0; i < 3; ++i) {
+            if (code == 17) cell(11.5, 5 + 6 * i, grey);
+            else cell(5 + 6.5 * i, code == 30 ? 18 : 5, grey);
+        }
+        SetColour(cr, white);
+        if (code == 11) arrow(14, 12, 14, 22);
+        if (code == 30) arrow(14, 4, 14, 13);
+        if (code == 18) arrow(8, 20, 20, 20);
+    } else if (code == 13 || code == 20) {  // a column from the side
+        for (int i = 0; i < 3; ++i) cell(4, 5 + 6 * i, grey);
+        SetColour(cr, white);
+        arrow(11, 14, 21, 14);
+    } else if (code == 14 || code == 15 || code == 16 || code == 19 || code == 21 || code == 22) {  // rising rows
+        for (int i = 0; i < 4; ++i) cell(4 + 5.2 * i, 19, i % 2 ? grey : Hsv(kGemHues[i], 0.9, 1));
+        SetColour(cr, white);
+        arrow(14, 16, 14, 7);
+    } else if (code == 25 || code == 29) {  // bottom laser, column cutter
+        if (code == 25) { SetColour(cr, {1, 0.4, 0.4}); cairo_move_to(cr, 4 * u, 20 * u); cairo_line_to(cr, 24 * u, 20 * u); cairo_stroke(cr); }
+        else { SetColour(cr, {1, 0.4, 0.4}); cairo_move_to(cr, c, 4 * u); cairo_line_to(cr, c, 24 * u); cairo_stroke(cr); }
+        Glow(cr, code == 25 ? c : c, code == 25 ? 20 * u : c, 6 * u, {1, 1, 0.7}, 0.9);
+    } else if (code == 26 || code == 27 || code == 28) {  // help for one's own grid
+        cairo_rectangle(cr, 12 * u, 6 * u, 4 * u, 16 * u);
+        cairo_rectangle(cr, 6 * u, 12 * u, 16 * u, 4 * u);
+        cairo_fill(cr);
+    } else if (code >= 31 && code <= 34) {  // detonators: row, column, cross, thick cross
+        SetColour(cr, {0.1, 0.1, 0.12});
+        cairo_arc(cr, c, c, 5 * u, 0, 2 * kPi);
+        cairo_fill(cr);
+        SetColour(cr, {1, 0.8, 0.3});
+        double t = code == 34 ? 3.5 * u : 1.6 * u;
+        if (code != 32) cairo_rectangle(cr, 3 * u, c - t / 2, 22 * u, t);
+        if (code != 31) cairo_rectangle(cr, c - t / 2, 3 * u, t, 22 * u);
+        cairo_fill(cr);
+    } else if ((code >= 38 && code <= 40) || (code >= 54 && code <= 56)) {  // duels
+        arrow(6, 22, 20, 8);
+        SetColour(cr, white);
+        arrow(22, 22, 8, 8);
+    } else if (code == 57) {  // blind
+        cairo_save(cr);
+        cairo_translate(cr, c, c);
+        cairo_scale(cr, 1, 0.55);
+        cairo_arc(cr, 0, 0, 9 * u, 0, 2 * kPi);
+        cairo_restore(cr);
+        cairo_stroke(cr);
+        cairo_move_to(cr, 5 * u, 23 * u);
+        cairo_line_to(cr, 23 * u, 5 * u);
+        cairo_stroke(cr);
+    } else if (code >= 51 && code <= 53) {  // shield
+        cairo_move_to(cr, 7 * u, 6 * u);
+        cairo_line_to(cr, 21 * u, 6 * u);
+        cairo_curve_to(cr, 21 * u, 16 * u, 17 * u, 20 * u, c, 23 * u);
+        cairo_curve_to(cr, 11 * u, 20 * u, 7 * u, 16 * u, 7 * u, 6 * u);
+        cairo_fill(cr);
+    } else {  // the other timed effects and the modes: a clock whose hand tells them apart
+        cairo_arc(cr, c, c, 9 * u, 0, 2 * kPi);
+        cairo_stroke(cr);
+        double a = code * 0.7;
+        cairo_move_to(cr, c, c);
+        cairo_line_to(cr, c + 6 * u * std::sin(a), c - 6 * u * std::cos(a));
+        cairo_stroke(cr);
+        if (code == 58 || code == 59) { SetColour(cr, code == 58 ? Rgb{1, 0.3, 0.3} : Rgb{0.4, 1, 0.5}); cairo_arc(cr, c, c, 3 * u, 0, 2 * kPi); cairo_fill(cr); }
+    }
+}
+
 void BonusIcon(cairo_t* cr, int code, double s) {
     // Family by code range, hue by family; the code's own mark is a small figure of dots.
     int family = code <= 5 ? 0 : code <= 12 ? 1 : code <= 23 ? 2 : code <= 30 ? 3 : code <= 34 ? 4 : code <= 47 ? 5 : 6;
@@ -256,13 +391,7 @@ void BonusIcon(cairo_t* cr, int code, double s) {
     SetColour(cr, {1, 1, 1}, 0.9);
     cairo_set_line_width(cr, std::max(1.0, s / 20));
     cairo_stroke(cr);
-    // Six-bit pattern of the code: two rows of three dots, lit or dark.
-    for (int bit = 0; bit < 6; ++bit) {
-        double x = s * (0.28 + 0.22 * (bit % 3)), y = s * (0.38 + 0.26 * (bit / 3));
-        SetColour(cr, (code >> bit) & 1 ? Rgb{1, 1, 1} : Rgb{0, 0, 0}, (code >> bit) & 1 ? 0.95 : 0.35);
-        cairo_arc(cr, x, y, s * 0.08, 0, 2 * kPi);
-        cairo_fill(cr);
-    }
+    Pictogram(cr, code, s);
 }
 
 } // namespace
