@@ -35,6 +35,10 @@ struct MatchHooks {
     // The computer player: plan anew, and act once per playing frame.
     void (*planAnew)(void* user, PlayerBoard& board) = nullptr;
     void (*cpuStep)(void* user, PlayerBoard& board) = nullptr;
+    // The computer player's taps for the bonus chooser and selector, each frame before they read
+    // the board's presses.
+    void (*cpuChooserStep)(void* user, PlayerBoard& board) = nullptr;
+    void (*cpuSelectorStep)(void* user, PlayerBoard& board) = nullptr;
     // Recompute the bonus panels of both boards.
     void (*refreshPanels)(void* user, PlayerBoard& board) = nullptr;
     // Taps a source key of a board (a press, and a release when text entry is off).

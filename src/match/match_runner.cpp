@@ -3,6 +3,8 @@
 #include <memory>
 
 #include "core/random_generator.h"
+#include "input/board_keys.h"
+#include "match/cpu_headless.h"
 #include "match/final_score.h"
 #include "match/match_trace.h"
 #include "match/state_hash.h"
@@ -17,14 +19,20 @@ MatchRunResult RunMatch(MatchRunConfig& config) {
     MatchRandom.Seed(config.seed);
     auto match = std::make_unique<Match>();
     for (int i = 0; i < 2; ++i) match->boards[static_cast<std::size_t>(i)].bonus.takeEveryBonus = config.takeEveryBonus[static_cast<std::size_t>(i)];
+    for (int i = 0; i < 2; ++i)
+        if (config.setup.computer[static_cast<std::size_t>(i)]) config.setup.sourceKeys[static_cast<std::size_t>(i)] = ComputerSourceKeys(i);
     match->SetUp(config.setup, MatchRandom);
+    auto computerKeys = std::make_unique<HeadlessComputerKeys>();
+    if (config.setup.computer[0] || config.setup.computer[1]) computerKeys->Install(*match, config.seed);
 
     MatchRunResult result;
     while (!match->matchOver && match->frames < config.maxFrames) {
         // Presses reach the boards once "PLAY!" has gone: none pile up during the start banner.
         if (match->startSignal) {
-            for (int i = 0; i < 2; ++i) config.scripts[static_cast<std::size_t>(i)].Feed(match->boards[static_cast<std::size_t>(i)]);
+            for (int i = 0; i < 2; ++i)
+                if (!config.setup.computer[static_cast<std::size_t>(i)]) config.scripts[static_cast<std::size_t>(i)].Feed(match->boards[static_cast<std::size_t>(i)]);
         }
+        computerKeys->Feed(*match, config.stepMs);
         match->Update(config.stepMs);
         if (config.trace) config.trace->Write(match->frames, HashMatchState(*match));
     }

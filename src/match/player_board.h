@@ -4,6 +4,7 @@
 
 #include "input/board_keys.h"
 #include "match/bonus_board.h"
+#include "match/cpu_plan.h"
 #include "match/match_constants.h"
 #include "match/match_timer.h"
 #include "match/next_piece_preview.h"
@@ -77,6 +78,7 @@ public:
     NextPiecePreview preview;
     std::uint32_t duel = 0;
     bool isComputer = false;
+    CpuPlan cpu;
     std::uint32_t won = 0;
     std::array<int, 7> choiceList{-1, -1, -1, -1, -1, -1, -1};
     int choicesOffered = 3;

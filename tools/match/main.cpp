@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "match/cpu_headless.h"
 #include "match/match_runner.h"
 #include "match/match_trace.h"
 
@@ -17,10 +18,14 @@ constexpr const char* kUsage =
     "usage: zandrel3-match [--seed N] [--frames N] [--step MS] [--level 0-4] [--speed 0-9]\n"
     "                      [--all-bonus] [--take-bonus] [--level-limit] [--arena 0-19] [--char1 0-18] [--char2 0-18]\n"
     "                      [--script1 SCRIPT|@FILE] [--script2 SCRIPT|@FILE] [--trace FILE]\n"
+    "                      [--cpu1] [--cpu2] [--matches N]\n"
     "Plays one match without a window, both boards fed by scripts, at a fixed frame step\n"
     "(default 16 ms), until the match is over or N frames (default 20000) have run.\n"
     "A script is a loop of presses L R P D and waits wN (N frames) or '.' (one frame).\n"
-    "--take-bonus makes both boards take every bonus offered; the codes launched are listed.\n";
+    "--take-bonus makes both boards take every bonus offered; the codes launched are listed.\n"
+    "--cpu1/--cpu2 let the computer play that board with its character's ratings instead of a script.\n"
+    "--matches N plays N matches with seeds S, S+1, ... (S from --seed) and prints the wins per side, the average\n"
+    "match length and the share of bonuses launched per family.\n";
 
 int Usage(const char* problem) {
     if (problem) std::fprintf(stderr, "zandrel3-match: %s\n", problem);
@@ -58,6 +63,7 @@ int main(int argc, char** argv) {
     config.setup.characters = {0, 1};
     std::string scriptText[2] = {z3::kDefaultScripts[0], z3::kDefaultScripts[1]};
     const char* tracePath = nullptr;
+    int matches = 0;
 
     for (int i = 1; i < argc; ++i) {
         const std::string_view a = argv[i];
@@ -76,6 +82,8 @@ int main(int argc, char** argv) {
             config.takeEveryBonus = {true, true};
         } else if (a == "--level-limit") {
             config.setup.settings.levelLimit = true;
+        } else if (a == "--cpu1" || a == "--cpu2") {
+            config.setup.computer[a == "--cpu1" ? 0 : 1] = true;
         } else if (!value(v)) {
             return Usage(("unknown option or missing value: " + std::string(a)).c_str());
         } else if (a == "--seed") {
@@ -94,6 +102,8 @@ int main(int argc, char** argv) {
             if (!ParseNumber(v, 0, 18, config.setup.characters[a == "--char1" ? 0 : 1])) return Usage("--char1/--char2 need 0..18");
         } else if (a == "--script1" || a == "--script2") {
             if (!LoadScriptText(v, scriptText[a == "--script1" ? 0 : 1])) return Usage("cannot read the script file");
+        } else if (a == "--matches") {
+            if (!ParseNumber(v, 1, 100000, matches)) return Usage("--matches needs 1..100000");
         } else if (a == "--trace") {
             tracePath = argv[i];
         } else {
@@ -106,6 +116,19 @@ int main(int argc, char** argv) {
         z3::ScriptParse parsed = z3::ParseInputScript(scriptText[b]);
         if (!parsed.script) return Usage(("script " + std::to_string(b + 1) + ": " + parsed.error).c_str());
         config.scripts[static_cast<std::size_t>(b)] = std::move(*parsed.script);
+    }
+
+    if (matches > 0) {
+        const z3::TournamentResult t = z3::RunTournament(config, matches);
+        std::printf("matches: %d (unfinished %d)\n", t.matches, t.unfinished);
+        std::printf("wins: player 1 %d, player 2 %d, nobody %d\n", t.wins[1], t.wins[2], t.wins[0]);
+        std::printf("average length: %.1f s\n", t.AverageSeconds(config.stepMs));
+        std::uint32_t launched = 0;
+        for (std::uint32_t n : t.launchedPerFamily) launched += n;
+        std::printf("bonuses launched: %u\n", launched);
+        for (std::size_t f = 0; f < t.launchedPerFamily.size(); ++f)
+            std::printf("family %zu: %.1f %%\n", f, launched ? 100.0 * t.launchedPerFamily[f] / launched : 0.0);
+        return 0;
     }
 
     z3::MatchTrace trace;
