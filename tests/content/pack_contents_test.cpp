@@ -90,8 +90,12 @@ TEST_F(Pack, ManifestFrameNotesMatchThePictures) {
         std::string file = manifest.Text(r, 2), note = manifest.Text(r, 5);
         int frames = 0, w = 0, h = 0, perRow = 0;
         if (manifest.Text(r, 3) != "READY" || std::sscanf(note.c_str(), "%d frames %d x %d", &frames, &w, &h) != 3) continue;
+        // "N a row" after a comma gives the columns; anything else is one row.
         auto comma = note.find(", ");
-        if (comma == std::string::npos || std::sscanf(note.c_str() + comma + 2, "%d a row", &perRow) != 1) perRow = frames;
+        int matched = 0;
+        if (comma == std::string::npos || std::sscanf(note.c_str() + comma + 2, "%d a row%n", &perRow, &matched) != 1 || matched == 0) {
+            perRow = frames;
+        }
         auto data = Entry(file);
         ASSERT_TRUE(data.has_value()) << file;
         bool hasAlpha = false;

@@ -3,6 +3,7 @@
 #include "content/draw_kit.h"
 #include "content/picture_files.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <numbers>
@@ -217,28 +218,44 @@ void Explosion(cairo_t* cr, int frame, int frames, double w, double h, double hu
     }
 }
 
-// The nine figure pictures, drawn as the shape of blocks they recognise (72 x 72, a 3 x 3 grid of
-// 24-pixel cells or a line of them).
-void Figure(cairo_t* cr, const std::string& name) {
-    const char* cells = "";
-    if (name == "CROIX") cells = ".X.XXX.X.";
-    else if (name == "DIAMANT") cells = ".X.X.X.X.";
-    else if (name == "FLECHE_BAS") cells = "X.X.X..X.";
-    else if (name == "FLECHE_HAUT") cells = ".X..X.X.X";
-    else if (name == "FLECHE_GAUCHE") cells = ".XX X...XX";
-    else if (name == "FLECHE_DROITE") cells = "XX...XXX.";
-    else if (name == "INFINI") cells = "X.XXXXX.X";
-    else if (name == "MOINS") cells = "...XXX...";
-    else if (name == "X") cells = "X.X.X.X.X";
-    if (name == "FLECHE_GAUCHE") cells = ".XXX...XX";
-    for (int i = 0; i < 9 && cells[i]; ++i) {
-        if (cells[i] != 'X') continue;
-        double x = (i % 3) * 24, y = (i / 3) * 24;
-        Glow(cr, x + 12, y + 12, 16, {1.0, 0.85, 0.4}, 0.6);
-        RoundedRect(cr, x + 3, y + 3, 18, 18, 4);
-        SetColour(cr, {1, 1, 0.9}, 0.9);
-        cairo_fill(cr);
+// The nine figures as the clearing rules recognise them: cell offsets from the figure's anchor.
+struct FigureShape {
+    const char* name;
+    int cells;
+    int offsets[7][2];
+};
+constexpr FigureShape kFigures[] = {
+    {"INFINI", 7, {{0, 0}, {-1, -1}, {1, -1}, {-2, 0}, {2, 0}, {-1, 1}, {1, 1}}},
+    {"CROIX", 5, {{0, 0}, {0, -1}, {-1, 0}, {1, 0}, {0, 1}}},
+    {"X", 5, {{0, 0}, {-1, -1}, {1, -1}, {-1, 1}, {1, 1}}},
+    {"FLECHE_DROITE", 5, {{0, 0}, {-2, -2}, {-1, -1}, {-1, 1}, {-2, 2}}},
+    {"FLECHE_GAUCHE", 5, {{0, 0}, {2, -2}, {1, -1}, {1, 1}, {2, 2}}},
+    {"FLECHE_HAUT", 5, {{0, 0}, {-1, 1}, {1, 1}, {-2, 2}, {2, 2}}},
+    {"FLECHE_BAS", 5, {{0, 0}, {-2, -2}, {2, -2}, {-1, -1}, {1, -1}}},
+    {"MOINS", 5, {{0, 0}, {-2, 0}, {-1, 0}, {1, 0}, {2, 0}}},
+    {"DIAMANT", 4, {{0, 0}, {0, -2}, {-1, -1}, {1, -1}}},
+};
+
+// A figure's picture covers its bounding box in 24-pixel cells, drawn from its top-left cell: a
+// golden glow over every cell of the shape.
+Picture FigurePicture(const FigureShape& f) {
+    int minX = 0, minY = 0, maxX = 0, maxY = 0;
+    for (int i = 0; i < f.cells; ++i) {
+        minX = std::min(minX, f.offsets[i][0]);
+        maxX = std::max(maxX, f.offsets[i][0]);
+        minY = std::min(minY, f.offsets[i][1]);
+        maxY = std::max(maxY, f.offsets[i][1]);
     }
+    int w = (maxX - minX + 1) * 24, h = (maxY - minY + 1) * 24;
+    return Strip(w, h, 1, [&](cairo_t* cr, int) {
+        for (int i = 0; i < f.cells; ++i) {
+            double x = (f.offsets[i][0] - minX) * 24, y = (f.offsets[i][1] - minY) * 24;
+            Glow(cr, x + 12, y + 12, 16, {1.0, 0.85, 0.4}, 0.6);
+            RoundedRect(cr, x + 3, y + 3, 18, 18, 4);
+            SetColour(cr, {1, 1, 0.9}, 0.9);
+            cairo_fill(cr);
+        }
+    });
 }
 
 // The mark of one bonus code, white on the family's colour: what the bonus does at a glance.
@@ -455,9 +472,34 @@ void AddMatchPictures(PackOutput& out, std::vector<SheetSample>& samples) {
     AddPicture(out, kGame, "GAME-BONUS-FOND", Panel(96, 208, 265), PictureFormat::PngAlpha);
     AddPicture(out, kGame, "GAME-BONUS-DESSUS", Panel(96, 208, 265, 3, 0.15), PictureFormat::PngAlpha);
     AddPicture(out, kGame, "GAME-FOND-BONUS-MAGIC", Strip(96, 96, 1, [](cairo_t* cr, int) { Glow(cr, 48, 48, 48, {0.8, 0.4, 1.0}, 0.9); }), PictureFormat::PngAlpha);
-    Picture icons = Grid(28, 28, 64, 8, [](cairo_t* cr, int code) { BonusIcon(cr, code, 28); });
-    AddPicture(out, kGame, "GAME-BLOB-CHOOSE-BONUS", icons, PictureFormat::PngAlpha);
-    AddPicture(out, kGame, "GAME-MINI-BONUS", Grid(14, 14, 64, 8, [](cairo_t* cr, int code) { BonusIcon(cr, code, 14); }), PictureFormat::PngAlpha);
+    // Slot icons of the bonus stock, one per bonus code (frame = code); the family icons of the
+    // selector column (frame = family); the chooser between a level point and a bonus.
+    Picture icons = Grid(20, 20, 64, 8, [](cairo_t* cr, int code) { BonusIcon(cr, code, 20); });
+    AddPicture(out, kGame, "GAME-BONUS-ICONS", icons, PictureFormat::PngAlpha);
+    constexpr int kFamilyMark[7] = {1, 8, 14, 11, 26, 33, 45};
+    Picture families = Strip(14, 14, 7, [&](cairo_t* cr, int f) { BonusIcon(cr, kFamilyMark[f], 14); });
+    AddPicture(out, kGame, "GAME-MINI-BONUS", families, PictureFormat::PngAlpha);
+    Picture chooser = Strip(14, 14, 16, [](cairo_t* cr, int f) {
+        bool bonus = f >= 8;
+        double pulse = 0.5 + 0.5 * std::sin((f % 8) * kPi / 4);
+        Glow(cr, 7, 7, 7, bonus ? Rgb{1.0, 0.4, 1.0} : Rgb{1.0, 0.85, 0.3}, 0.5 + 0.4 * pulse);
+        SetColour(cr, {1, 1, 1});
+        if (bonus) {
+            StarPath(cr, 7, 7, 5.5, 2.4, 5, 0);
+            cairo_fill(cr);
+        } else {
+            cairo_move_to(cr, 7, 2);
+            cairo_line_to(cr, 12, 8);
+            cairo_line_to(cr, 9, 8);
+            cairo_line_to(cr, 9, 12);
+            cairo_line_to(cr, 5, 12);
+            cairo_line_to(cr, 5, 8);
+            cairo_line_to(cr, 2, 8);
+            cairo_close_path(cr);
+            cairo_fill(cr);
+        }
+    });
+    AddPicture(out, kGame, "GAME-BLOB-CHOOSE-BONUS", chooser, PictureFormat::PngAlpha);
     Picture chooseMask(34, 76, 0xFF000000), chooseBonusMask(18, 206, 0xFF000000);
     for (int y = 2; y < 74; ++y) for (int x = 2; x < 32; ++x) chooseMask.at(x, y) = 0;
     for (int y = 2; y < 204; ++y) for (int x = 2; x < 16; ++x) chooseBonusMask.at(x, y) = 0;
@@ -484,9 +526,8 @@ void AddMatchPictures(PackOutput& out, std::vector<SheetSample>& samples) {
                Grid(48, 48, 16, 4, [](cairo_t* cr, int f) { Explosion(cr, f, 16, 48, 48, 25); }), PictureFormat::PngAlpha);
     AddPicture(out, "TEXTURE/EXPLOSIONS/", "GAME-LINE-EXPLOSION",
                Grid(120, 24, 8, 2, [](cairo_t* cr, int f) { Explosion(cr, f, 8, 120, 24, 15); }), PictureFormat::PngAlpha);
-    for (const char* name : {"CROIX", "DIAMANT", "FLECHE_BAS", "FLECHE_DROITE", "FLECHE_GAUCHE", "FLECHE_HAUT", "INFINI", "MOINS", "X"}) {
-        AddPicture(out, kGame, std::string("GAME_FIGURE_") + name, Strip(72, 72, 1, [&](cairo_t* cr, int) { Figure(cr, name); }),
-                   PictureFormat::PngAlpha);
+    for (const auto& figure : kFigures) {
+        AddPicture(out, kGame, std::string("GAME_FIGURE_") + figure.name, FigurePicture(figure), PictureFormat::PngAlpha);
     }
     const char* particles[5] = {"GAME-PARTICULE", "GAME-PARTICULE-TURN", "GAME-PARTICULE-ONLY-COLORS",
                                 "GAME-PARTICULE-ONLY-COLORS-AND-GRAY", "GAME-PARTICULE-ONLY-WHITE"};
@@ -595,6 +636,11 @@ void AddMatchPictures(PackOutput& out, std::vector<SheetSample>& samples) {
     samples.push_back({"BLOCKS", Grid(24, 24, 7 * 16, 16, [](cairo_t* cr, int i) { DrawGem(cr, 0, i / 16, i % 16, 24, false); })});
     samples.push_back({"BLOCKS OF EVERY ARENA", Grid(24, 24, 20 * 7, 14, [](cairo_t* cr, int i) { DrawGem(cr, i / 7, i % 7, 0, 24, false); })});
     samples.push_back({"BONUS ICONS", icons});
+    samples.push_back({"FAMILY ICONS", families});
+    samples.push_back({"CHOOSER", chooser});
+    Picture figureRow(9 * 124, 124);
+    for (std::size_t i = 0; i < std::size(kFigures); ++i) figureRow.Blit(FigurePicture(kFigures[i]), int(i) * 124, 0);
+    samples.push_back({"FIGURES", figureRow});
     samples.push_back({"BOMB PARTS", bombParts});
 }
 
