@@ -81,7 +81,8 @@ public:
     Match(const Match&) = delete;
     Match& operator=(const Match&) = delete;
 
-    // Builds the match (the match generator must already hold the match seed).
+    // Builds the match on a freshly made Match (the match generator must already hold the match
+    // seed): the boards start from their defaults, so a Match is not set up twice.
     void SetUp(const MatchSetup& setup, RandomGenerator& rng);
 
     // One match frame of `delta` ms: both boards, the heads, the banner, the end of the match.
