@@ -42,6 +42,13 @@ bool ParseNumber(std::string_view text, T low, T high, T& out) {
     return true;
 }
 
+bool IsValuedOption(std::string_view a) {
+    for (const char* o : {"--seed", "--frames", "--step", "--level", "--speed", "--arena", "--char1", "--char2",
+                          "--script1", "--script2", "--matches", "--trace"})
+        if (a == o) return true;
+    return false;
+}
+
 bool LoadScriptText(std::string_view arg, std::string& text) {
     if (arg.empty() || arg[0] != '@') {
         text = arg;
@@ -84,8 +91,10 @@ int main(int argc, char** argv) {
             config.setup.settings.levelLimit = true;
         } else if (a == "--cpu1" || a == "--cpu2") {
             config.setup.computer[a == "--cpu1" ? 0 : 1] = true;
+        } else if (!IsValuedOption(a)) {
+            return Usage(("unknown option: " + std::string(a)).c_str());
         } else if (!value(v)) {
-            return Usage(("unknown option or missing value: " + std::string(a)).c_str());
+            return Usage((std::string(a) + " needs a value").c_str());
         } else if (a == "--seed") {
             if (!ParseNumber<std::uint32_t>(v, 0, UINT32_MAX, config.seed)) return Usage("--seed needs a number 0..4294967295");
         } else if (a == "--frames") {
