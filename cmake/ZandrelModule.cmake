@@ -35,3 +35,14 @@ function(zandrel_test_suite)
   gtest_discover_tests(${target} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
                        PROPERTIES LABELS unit DISCOVERY_TIMEOUT 60)
 endfunction()
+
+# Adds every sub-folder of the current source folder that has a CMakeLists.txt (the suites, the
+# tools, the fuzz targets), so that a new one needs no edit here.
+function(zandrel_add_child_dirs)
+  file(GLOB children LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  foreach(child ${children})
+    if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${child} AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${child}/CMakeLists.txt)
+      add_subdirectory(${child})
+    endif()
+  endforeach()
+endfunction()

@@ -4,8 +4,13 @@
 #include "core/frame_clock.h"
 #include "data/package_file.h"
 #include "data/settings_file.h"
+#include "gfx/graphics_device.h"
+#include "input/input_devices.h"
+#include "input/input_recorder.h"
+#include "input/input_system.h"
 #include "platform/message_box.h"
 #include "platform/system_clock.h"
+#include "sound/sound_system.h"
 
 namespace z3 {
 
@@ -41,7 +46,7 @@ bool App::CreateMainWindow() {
         config.width = 640 * scale;
         config.height = 480 * scale;
     } else {
-        config.refreshRate = g_settings.displayRefresh;
+        config.refreshRate = g_gfx.displayMode.refreshRate;
     }
     g_app.window = Window::Create(config);
     if (!g_app.window) return false;
@@ -65,10 +70,14 @@ int App::RunMessageLoop() {
         if (g_app.frameLoopEnabled) OnActivate(active);
     };
     handlers.onClose = [this] { OnClose(); };
-    handlers.onCharacter = [](std::uint8_t) {
-        // Typed characters reach text entry once the input layer takes them.
+    handlers.onCharacter = [](std::uint8_t latin1) {
+        if (g_app.windowActive && g_app.frameLoopEnabled) TypeCharacter(latin1);
     };
-    handlers.onMinimise = [](bool minimised) { g_app.minimised = minimised; };
+    handlers.onMinimise = [](bool minimised) {
+        g_app.minimised = minimised;
+        NotifyMinimised(minimised);
+    };
+    handlers.onResize = [](std::uint32_t w, std::uint32_t h) { NotifyResized(w, h); };
     for (;;) {
         bool handled = PumpEvents(handlers);
         if (!handled && !g_app.quitRequested) {
@@ -88,10 +97,12 @@ void App::OnActivate(bool activate) {
         // Time spent in the background must not arrive as one long frame.
         ResetClock();
         if (g_app.window) g_app.window->ShowCursor(g_app.windowed);
+        ResumeSound(); // the music comes back only if it was playing
         g_app.windowActive = true;
     } else {
         if (!g_app.windowActive) return;
         g_app.windowActive = false;
+        PauseSound();
     }
 }
 
@@ -104,6 +115,12 @@ void App::OnClose() {
 void App::Shutdown() {
     StopSubsystems();
     SaveSettings(g_run.userDir);
+    ReleaseGraphics();
+    {
+        std::lock_guard lock(inputLock);
+        g_input.ResetAll();
+    }
+    g_inputRecorder.Stop();
     bool noStoredMode = !g_settings.DisplayModeChosen();
     // A windowed run never stores a mode, so only a full-screen run can have cancelled one.
     if (noStoredMode && !g_app.windowed) {

@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <mutex>
 
 namespace z3 {
 
@@ -26,8 +25,9 @@ struct AppState {
 
 extern AppState g_app;
 
-// The application object: lives on main's stack for the whole run. Its three locks are made
-// before any other thread exists and go last, in the reverse order.
+// The application object: lives on main's stack for the whole run. The locks that guard data
+// shared with other threads live with that data (the key records' inputLock in the input layer),
+// as statics made before main and gone after every thread has ended.
 class App {
 public:
     App();
@@ -41,10 +41,6 @@ public:
     void OnClose();
     void Shutdown();
     void AbortStartup();
-
-    std::mutex inputLock;
-    std::mutex remoteInputQueueLock;
-    std::mutex localInputQueueLock;
 };
 
 extern App* g_appObject;

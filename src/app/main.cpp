@@ -4,6 +4,7 @@
 #include "app/command_line.h"
 #include "app/run_options.h"
 #include "core/frame_clock.h"
+#include "input/input_recorder.h"
 #include "platform/instance_lock.h"
 #include "platform/message_box.h"
 
@@ -46,6 +47,17 @@ int main(int argc, char** argv) {
     if (g_run.cl.audio == AudioChoice::WavFile) g_run.cl.audioWavFile = AbsoluteFromStart(g_run.cl.audioWavFile).string();
     if (cl.offscreenVideo) SetMessageBoxesHeadless(true);
 
+    // Opened before the working directory changes; a recording that cannot be read is a wrong
+    // argument like any other.
+    if (g_run.cl.recordFile || g_run.cl.replayFile) {
+        RecordingResult r = g_run.cl.recordFile ? g_inputRecorder.StartRecording(*g_run.cl.recordFile)
+                                                : g_inputRecorder.StartReplay(*g_run.cl.replayFile);
+        if (!r.ok) {
+            std::fprintf(stderr, "zandrel3: %s\n", r.message.c_str());
+            return 2;
+        }
+    }
+
     std::string why;
     if (auto dataDir = FindDataDir(cl, ExecutableDir(argv[0]), why)) {
         g_run.dataDir = *dataDir;
@@ -77,7 +89,8 @@ int main(int argc, char** argv) {
     {
         App app;
         // A cancelled dialog is the player's choice (0); a failure that was shown is not.
-        result = app.CreateMainWindow() ? app.RunMessageLoop() : (g_app.startupFailed ? 1 : 0);
+        result = app.CreateMainWindow() ? app.RunMessageLoop() : 0;
+        if (g_app.startupFailed) result = 1;
     }
     QuitVideo();
     return result;

@@ -3,6 +3,7 @@
 #include "app/run_options.h"
 #include "data/game_tables.h"
 #include "data/settings_file.h"
+#include "gfx/graphics_device.h"
 #include "platform/message_box.h"
 #include "platform/window.h"
 
@@ -23,9 +24,22 @@ bool PrepareDisplay() {
     }
     SetMessageBoxesHeadless(VideoIsHeadless());
 
-    if (!g_app.windowed && !noStoredMode) {
-        g_app.screenWidth = g_settings.displayWidth;
-        g_app.screenHeight = g_settings.displayHeight;
+    DisplaySettings stored{g_settings.displayWidth, g_settings.displayHeight, g_settings.displayRefresh,
+                           g_settings.displayBorders};
+    bool cancelled = false;
+    if (!ChooseDisplayMode(stored, 640, 480, g_app.showDisplayDialog, g_app.windowed, cancelled)) {
+        if (cancelled) return false; // the player's choice: no message
+        ShowMessageBox("", kNoGraphicsText, MessageIcon::Error);
+        g_app.startupFailed = true;
+        return false;
+    }
+    if (!g_app.windowed) {
+        g_settings.displayWidth = stored.width;
+        g_settings.displayHeight = stored.height;
+        g_settings.displayRefresh = stored.refreshRate;
+        g_settings.displayBorders = stored.addBorders;
+        g_app.screenWidth = g_gfx.displayMode.width;
+        g_app.screenHeight = g_gfx.displayMode.height;
     }
     return true;
 }

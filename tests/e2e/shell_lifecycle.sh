@@ -16,14 +16,23 @@ first_name=$(od -An -t u1 -j 114 -N 4 "$cfg")
 for b in $first_name; do [ "$b" -ge 128 ] || fail "high-score name bytes are not complemented ($first_name)"; done
 
 # A second copy while the first runs: the message, exit 0, and the first copy is undisturbed.
-game --user-dir "$WORK/user1" --frames 100000000 --fixed-step 16 &
+"$GAME" --data "$DATA" --video offscreen --audio none --windowed --user-dir "$WORK/user1" \
+    --frames 100000000 --fixed-step 16 &
 first=$!
-sleep 2
+lock=$XDG_RUNTIME_DIR/Zandrel_3_Mutex.lock
+# Wait until the first copy holds the lock (flock -n fails while another process holds it).
+for _ in $(seq 600); do
+  if [ -e "$lock" ] && ! flock -n "$lock" true; then break; fi
+  kill -0 "$first" 2>/dev/null || fail "the first copy ended early"
+  sleep 0.1
+done
 out=$(game --user-dir "$WORK/user2" --frames 10 2>&1) || fail "second copy did not exit 0"
-kill "$first" 2>/dev/null || true
-wait "$first" 2>/dev/null || true
+kill "$first"
+wait "$first" || true
 echo "$out" | grep -q "'Zandrel3' is already running." || fail "second copy did not say it is already running: $out"
 [ ! -e "$WORK/user2/Settings/Zandrel3.cfg" ] || fail "the refused copy wrote settings"
+# SIGTERM closes the game like the window's close button: the first copy shut down in order.
+[ -f "$WORK/user1/Settings/Zandrel3.cfg" ] || fail "the first copy did not save its settings when asked to close"
 
 # Wrong arguments
 set +e
