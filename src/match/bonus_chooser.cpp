@@ -105,6 +105,29 @@ void TakeFamily(PlayerBoard& board, int family) {
     board.behaviour = &LaunchBehaviour;
 }
 
+// The take-every-bonus player turns the column until the family it takes is the one whose usable
+// slots have gone off least often in this match, so that a long run of matches tries every code
+// rather than whichever families the shuffles happen to favour.
+void TakeLeastLaunched(const PlayerBoard& board, SelectorColumn& s) {
+    const auto& launched = board.match->bonusMatch.launched;
+    auto share = [&](int family) {
+        std::uint64_t total = 0, slots = 0;
+        for (int column = 0; column < kBonusColumns; ++column) {
+            const BonusSlot& slot = board.bonus.stock.At(family, column);
+            if (!slot.usable) continue;
+            total += launched[static_cast<std::size_t>(slot.pair.code)];
+            ++slots;
+        }
+        return slots ? total * 1000 / slots : ~std::uint64_t{0};
+    };
+    int best = s.count - 1;
+    for (int i = s.count - 1; i >= 0; --i)
+        if (share(s.families[static_cast<std::size_t>(i)]) < share(s.families[static_cast<std::size_t>(best)])) best = i;
+    // Each turn moves every icon one place up, so the chosen one reaches the bottom after this many.
+    for (int turns = (best + 1) % std::max(s.count, 1); turns > 0; --turns)
+        std::rotate(s.families.begin(), s.families.begin() + 1, s.families.begin() + s.count);
+}
+
 } // namespace
 
 void StartBonusChooser(PlayerBoard& board) {
@@ -161,7 +184,11 @@ void SelectorBehaviour(PlayerBoard& board) {
     Playfield& field = board.playfield;
     const MatchHooks& hooks = board.match->hooks;
     if (board.isComputer && hooks.cpuSelectorStep) hooks.cpuSelectorStep(hooks.user, board);
-    if (board.bonus.takeEveryBonus && !s.dropping) board.presses.Press(ActDown);
+    if (board.bonus.takeEveryBonus && !s.dropping) {
+        while (board.presses.Pressed(ActPermute)) board.presses.Take(ActPermute);
+        TakeLeastLaunched(board, s);
+        board.presses.Press(ActDown);
+    }
     if (board.presses.Pressed(ActPermute)) {
         if (s.count > 1) std::rotate(s.families.begin(), s.families.begin() + 1, s.families.begin() + s.count);
         s.pulse = 0;

@@ -17,6 +17,12 @@ constexpr std::array<std::uint8_t, 5> kJunkRow = {2, 2, 2, 2, 2};
 
 void DuelSendBehaviour(PlayerBoard& board);
 
+// Both boards can end resolving together and wait to send to each other: board 1 sends first
+// (holding the other with its wait saved), otherwise neither would ever move again.
+bool FirstOfTwoWaiting(const PlayerBoard& board, const PlayerBoard& o) {
+    return board.side == 0 && o.bonus.launch.stage == WaitOpponent;
+}
+
 void StartNext(PlayerBoard& board, PlayerBoard& o) {
     BonusAction& a = board.bonus.action;
     if (board.bonus.launch.figures) BuildSideColumn(o, a, 2, board.side == 0);
@@ -31,7 +37,7 @@ void DuelSendBehaviour(PlayerBoard& board) {
     if (send.stage == WaitOpponent) {
         if (!o.active) {
             RestoreState(board);
-        } else if (o.boardPhase != 1 && o.behaviour != &DuelSendBehaviour) {
+        } else if (o.boardPhase != 1 && (o.behaviour != &DuelSendBehaviour || FirstOfTwoWaiting(board, o))) {
             SaveState(o);
             o.boardPhase = 5;
             o.behaviour = &HeldStill;

@@ -188,6 +188,27 @@ TEST(BonusDuels, ScoringSendsRowsOrColumnsAndAPlayerOutEndsTheDuel) {
     EXPECT_EQ(timed.O().effect, 0);
 }
 
+TEST(BonusDuels, BothBoardsSendingAtOnceTakeTurns) {
+    for (int effect : {38, 54}) {
+        BonusBench bench;
+        ASSERT_TRUE(bench.Launch(effect, 1));
+        for (PlayerBoard* b : {&bench.L(), &bench.O()}) {
+            b->piecePoints = 1;
+            b->pieceFigures = 1;
+        }
+        // Both end resolving in the same frame, each waiting for the other to stop sending.
+        StartDuelSending(bench.L());
+        StartDuelSending(bench.O());
+        bench.Run(3000);
+        for (const PlayerBoard* b : {&bench.L(), &bench.O()}) {
+            EXPECT_TRUE(b->bonus.saved.empty()) << effect;
+            EXPECT_EQ(b->boardPhase, 0) << effect;
+        }
+        EXPECT_EQ(BonusBench::Count(bench.L(), 'J'), effect == 38 ? kColumns : kRows) << effect;
+        EXPECT_EQ(BonusBench::Count(bench.O(), 'J'), effect == 38 ? kColumns : kRows) << effect;
+    }
+}
+
 // Whole matches in which both boards take every bonus: they end, and they repeat exactly.
 MatchRunResult TakeAll(std::uint32_t seed, int c1, int c2, std::uint64_t* traceHash) {
     MatchRunConfig config;
@@ -224,7 +245,7 @@ TEST(BonusMatches, MatchesTakingEveryBonusFinishAndRepeat) {
 TEST(BonusMatches, GoldenTrace) {
     std::uint64_t hash = 0;
     TakeAll(2024, 8, 14, &hash);
-    EXPECT_EQ(hash, 429558568301508590ull) << std::hex << hash;
+    EXPECT_EQ(hash, 0xdc5b767b4da1e87full) << std::hex << hash;
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "match/bonus_tour.h"
 #include "match/cpu_headless.h"
 #include "match/match_runner.h"
 #include "match/match_trace.h"
@@ -18,14 +19,17 @@ constexpr const char* kUsage =
     "usage: zandrel3-match [--seed N] [--frames N] [--step MS] [--level 0-4] [--speed 0-9]\n"
     "                      [--all-bonus] [--take-bonus] [--level-limit] [--arena 0-19] [--char1 0-18] [--char2 0-18]\n"
     "                      [--script1 SCRIPT|@FILE] [--script2 SCRIPT|@FILE] [--trace FILE]\n"
-    "                      [--cpu1] [--cpu2] [--matches N]\n"
+    "                      [--cpu1] [--cpu2] [--matches N] [--bonus-tour N]\n"
     "Plays one match without a window, both boards fed by scripts, at a fixed frame step\n"
     "(default 16 ms), until the match is over or N frames (default 20000) have run.\n"
     "A script is a loop of presses L R P D and waits wN (N frames) or '.' (one frame).\n"
     "--take-bonus makes both boards take every bonus offered; the codes launched are listed.\n"
     "--cpu1/--cpu2 let the computer play that board with its character's ratings instead of a script.\n"
     "--matches N plays N matches with seeds S, S+1, ... (S from --seed) and prints the wins per side, the average\n"
-    "match length and the share of bonuses launched per family.\n";
+    "match length and the share of bonuses launched per family.\n"
+    "--bonus-tour N plays N matches taking every bonus with every column open, the characters turning over\n"
+    "from match to match, and lists how often each code went off, the codes that never did and a hash of all\n"
+    "the traces (frame limit 200000 unless --frames is given); with --cpu1 --cpu2 100 matches reach every code.\n";
 
 int Usage(const char* problem) {
     if (problem) std::fprintf(stderr, "zandrel3-match: %s\n", problem);
@@ -44,7 +48,7 @@ bool ParseNumber(std::string_view text, T low, T high, T& out) {
 
 bool IsValuedOption(std::string_view a) {
     for (const char* o : {"--seed", "--frames", "--step", "--level", "--speed", "--arena", "--char1", "--char2",
-                          "--script1", "--script2", "--matches", "--trace"})
+                          "--script1", "--script2", "--matches", "--bonus-tour", "--trace"})
         if (a == o) return true;
     return false;
 }
@@ -71,6 +75,8 @@ int main(int argc, char** argv) {
     std::string scriptText[2] = {z3::kDefaultScripts[0], z3::kDefaultScripts[1]};
     const char* tracePath = nullptr;
     int matches = 0;
+    int tourMatches = 0;
+    bool framesGiven = false;
 
     for (int i = 1; i < argc; ++i) {
         const std::string_view a = argv[i];
@@ -99,6 +105,7 @@ int main(int argc, char** argv) {
             if (!ParseNumber<std::uint32_t>(v, 0, UINT32_MAX, config.seed)) return Usage("--seed needs a number 0..4294967295");
         } else if (a == "--frames") {
             if (!ParseNumber<std::uint64_t>(v, 1, 100'000'000, config.maxFrames)) return Usage("--frames needs a number 1..100000000");
+            framesGiven = true;
         } else if (a == "--step") {
             if (!ParseNumber<std::uint32_t>(v, 0, 65535, config.stepMs)) return Usage("--step needs milliseconds 0..65535");
         } else if (a == "--level") {
@@ -113,6 +120,8 @@ int main(int argc, char** argv) {
             if (!LoadScriptText(v, scriptText[a == "--script1" ? 0 : 1])) return Usage("cannot read the script file");
         } else if (a == "--matches") {
             if (!ParseNumber(v, 1, 100000, matches)) return Usage("--matches needs 1..100000");
+        } else if (a == "--bonus-tour") {
+            if (!ParseNumber(v, 1, 100000, tourMatches)) return Usage("--bonus-tour needs 1..100000");
         } else if (a == "--trace") {
             tracePath = argv[i];
         } else {
@@ -125,6 +134,19 @@ int main(int argc, char** argv) {
         z3::ScriptParse parsed = z3::ParseInputScript(scriptText[b]);
         if (!parsed.script) return Usage(("script " + std::to_string(b + 1) + ": " + parsed.error).c_str());
         config.scripts[static_cast<std::size_t>(b)] = std::move(*parsed.script);
+    }
+
+    if (tourMatches > 0) {
+        if (!framesGiven) config.maxFrames = 200000;
+        const z3::BonusTourResult t = z3::RunBonusTour(config, 0, tourMatches);
+        std::printf("matches: %d (unfinished %d)\n", t.matches, t.unfinished);
+        std::printf("bonus codes launched:");
+        for (std::size_t code = 1; code < t.launched.size(); ++code)
+            if (t.launched[code]) std::printf(" %zu*%u", code, t.launched[code]);
+        std::printf("\nbonus codes never launched:");
+        for (int code : t.Missing()) std::printf(" %d", code);
+        std::printf("\ntour trace hash: %016" PRIx64 "\n", t.CombinedTraceHash());
+        return 0;
     }
 
     if (matches > 0) {
