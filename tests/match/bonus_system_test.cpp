@@ -70,6 +70,20 @@ TEST(BonusChooser, TheBonusOptionOpensTheSelectorAndLaunches) {
     EXPECT_GT(bench.match->bonusMatch.launched[0] + 1, 0u);
 }
 
+TEST(BonusChooser, TakingEveryBonusPicksTheOfferedFamilyThatWentOffLeast) {
+    for (int rare : {0, 5, 6}) {
+        BonusBench bench({8, 8}, true);
+        PlayerBoard& b = bench.L();
+        b.bonus.takeEveryBonus = true;
+        b.choicesOffered = kBonusFamilies;
+        for (int code = 1; code <= kMaxBonusCode; ++code)
+            if (BonusFamily(code) != rare) bench.match->bonusMatch.launched[static_cast<std::size_t>(code)] = 5;
+        StartBonusChooser(b);
+        RunUntil(bench, [&] { return b.boardPhase == 4 || b.boardPhase == 0; });
+        EXPECT_EQ(b.selectedFamily, rare);
+    }
+}
+
 TEST(BonusChooser, ChoicesOfferedFollowEffects48And49AndOneFamilyNeedsNoShuffle) {
     for (auto [effect, count] : {std::pair{48, 1}, {49, 4}, {0, 3}}) {
         BonusBench bench({8, 8}, true);
