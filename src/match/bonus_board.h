@@ -76,6 +76,7 @@ struct BonusVisual {
     int cell = 0;
     int spin = 0;
     std::uint32_t lifeMs = 0;
+    std::uint32_t totalMs = 0;   // the life it started with: how far a fade or flight has gone
 };
 
 // The running action of a bonus on this board (the launcher's own or an opponent's).

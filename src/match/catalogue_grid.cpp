@@ -46,7 +46,7 @@ void Transform(PlayerBoard& board, int cell, BlockKind kind) {
 }
 
 void AddVisual(PlayerBoard& board, BonusVisualKind kind, int cell, std::uint32_t lifeMs, int spin) {
-    board.bonus.visuals.push_back({kind, cell, spin, lifeMs});
+    board.bonus.visuals.push_back({kind, cell, spin, lifeMs, lifeMs});
 }
 
 bool VisualsRunning(const PlayerBoard& board) {
