@@ -26,9 +26,13 @@ std::string Codes(const std::vector<int>& codes) {
     return s;
 }
 
-TEST(BonusTour, AHundredMatchesEndCrossEveryCodeAndPlayAgainTheSame) {
-    const BonusTourResult tour = RunBonusTour(TourBase(), 0, 100);
-    ASSERT_EQ(tour.matches, 100);
+// Four turns of the characters: every code has gone off by match 43 of this tour, so a change of
+// rules or of the computer's play has room before a code goes missing.
+constexpr int kTourMatches = 4 * kCharacters;
+
+TEST(BonusTour, MatchesEndCrossEveryCodeAndPlayAgainTheSame) {
+    const BonusTourResult tour = RunBonusTour(TourBase(), 0, kTourMatches);
+    ASSERT_EQ(tour.matches, kTourMatches);
     EXPECT_EQ(tour.unfinished, 0);
     EXPECT_TRUE(tour.Missing().empty()) << "never launched: " << Codes(tour.Missing());
 
