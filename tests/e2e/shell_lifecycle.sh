@@ -20,9 +20,11 @@ for b in $first_name; do [ "$b" -ge 128 ] || fail "high-score name bytes are not
     --frames 100000000 --fixed-step 16 &
 first=$!
 lock=$XDG_RUNTIME_DIR/Zandrel_3_Mutex.lock
-# Wait until the first copy holds the lock (flock -n fails while another process holds it).
+# Wait until the first copy holds the lock, looking it up in /proc/locks so that the check itself
+# never takes the lock from under the starting copy.
+held() { [ -e "$lock" ] && grep -q ":$(stat -c %i "$lock") " /proc/locks; }
 for _ in $(seq 600); do
-  if [ -e "$lock" ] && ! flock -n "$lock" true; then break; fi
+  if held; then break; fi
   kill -0 "$first" 2>/dev/null || fail "the first copy ended early"
   sleep 0.1
 done
