@@ -41,12 +41,9 @@ constexpr std::uint8_t k2[] = {MIN, 3, 0, 0, 0,
     0, SpeedLead, V0, 0, 1,
     0, SpeedLead, GIVE, 0, 1,
     1, SDanger, GIVE, 0, 2};     // a fast computer in danger gains most
-// 3 reversal: the opponent attacks with one of its own bonuses; tolerable only when the opponent
-// has little unlocked and the computer is safe.
-constexpr std::uint8_t k3[] = {MIN, 3, 0, 0, 0,
-    0, SDanger, V4, 0, 1,
-    0, OUnlocked, INV, 0, 1,
-    1, SDanger, INV, 0, 1};
+// 3 reversal: the opponent launches one of its own attacks against the computer, so it never
+// helps; without rules the rank stays 0.
+constexpr std::uint8_t k3[] = {MIN, 0, 0, 0, 0};
 // 4 exchange of junk: when the computer holds more junk than the opponent.
 constexpr std::uint8_t k4[] = {AVG, 3, 0, 0, 0,
     0, JunkLead, V0, 0, 1,
@@ -122,58 +119,84 @@ constexpr std::uint8_t k16[] = {AVG, 3, 0, 0, 0,
     1, SDanger, INV, 0, 1};
 
 // ---- Family 3: junk and more pushed blocks ----
+// Junk cannot be cleared by the opponent's lines and figures, so these are the attacks that last:
+// a computer that plays well (mode 3 and up) ranks them high unless the opponent is already held
+// by one of its effects, in which case the junk lands on a board that is not playing anyway.
 // 17 junk piece: small, always acceptable while safe.
-constexpr std::uint8_t k17[] = {AVG, 3, 0, 0, 0,
+constexpr std::uint8_t k17[] = {AVG, 6, 0, 0, 0,
     0, SDanger, V4, 0, 1,
     0, OMax, GIVE, 0, 1,
-    1, SDanger, INV, 0, 1};
+    1, SDanger, INV, 0, 1,
+    2, OHarmed, INV, 0, 3,
+    3, OHarmed, INV, 0, 3,
+    4, OHarmed, INV, 0, 3};
 // 18 junk conversions: hurts a full grid.
-constexpr std::uint8_t k18[] = {AVG, 4, 0, 0, 0,
+constexpr std::uint8_t k18[] = {AVG, 7, 0, 0, 0,
     0, OFill, V0, 0, 1,
     0, OFill, GIVE, 0, 1,
     0, ODanger, GIVE, 0, 2,
-    1, SDanger, INV, 0, 1};
+    1, SDanger, INV, 0, 1,
+    2, OHarmed, INV, 0, 3,
+    3, OHarmed, INV, 0, 3,
+    4, OHarmed, INV, 0, 3};
 // 19 rising junk staircase.
-constexpr std::uint8_t k19[] = {AVG, 4, 0, 0, 0,
+constexpr std::uint8_t k19[] = {AVG, 7, 0, 0, 0,
     0, SDanger, V4, 0, 1,
     0, ODanger, GIVE, 0, 1,
     0, OMax, GIVE, 0, 1,
-    1, SDanger, INV, 0, 1};
+    1, SDanger, INV, 0, 1,
+    2, OHarmed, INV, 0, 3,
+    3, OHarmed, INV, 0, 3,
+    4, OHarmed, INV, 0, 3};
 // 20 junk column from the side.
-constexpr std::uint8_t k20[] = {AVG, 4, 0, 0, 0,
+constexpr std::uint8_t k20[] = {AVG, 7, 0, 0, 0,
     0, SDanger, V4, 0, 1,
     0, OFill, GIVE, 0, 1,
     0, ODanger, GIVE, 0, 2,
-    1, SDanger, INV, 0, 1};
+    1, SDanger, INV, 0, 1,
+    2, OHarmed, INV, 0, 3,
+    3, OHarmed, INV, 0, 3,
+    4, OHarmed, INV, 0, 3};
 // 21 rising junk rows: the strongest push.
-constexpr std::uint8_t k21[] = {AVG, 4, 0, 0, 0,
+constexpr std::uint8_t k21[] = {AVG, 7, 0, 0, 0,
     0, SDanger, V4, 0, 1,
     0, ODanger, GIVE, 0, 1,
     0, OMax, GIVE, 0, 2,
-    1, SDanger, INV, 0, 1};
+    1, SDanger, INV, 0, 1,
+    2, OHarmed, INV, 0, 3,
+    3, OHarmed, INV, 0, 3,
+    4, OHarmed, INV, 0, 3};
 // 22 rising junk wedge.
-constexpr std::uint8_t k22[] = {AVG, 4, 0, 0, 0,
+constexpr std::uint8_t k22[] = {AVG, 7, 0, 0, 0,
     0, SDanger, V4, 0, 1,
     0, OMax, GIVE, 0, 1,
     0, ODanger, GIVE, 0, 1,
-    1, SDanger, INV, 0, 1};
+    1, SDanger, INV, 0, 1,
+    2, OHarmed, INV, 0, 3,
+    3, OHarmed, INV, 0, 3,
+    4, OHarmed, INV, 0, 3};
 // 23 colour roulette: a colour of the opponent turns to junk; needs colours there.
-constexpr std::uint8_t k23[] = {AVG, 3, 0, 0, 0,
+constexpr std::uint8_t k23[] = {AVG, 6, 0, 0, 0,
     0, OFill, V0, 0, 1,
     0, OFill, GIVE, 0, 1,
-    1, SDanger, INV, 0, 1};
+    1, SDanger, INV, 0, 1,
+    2, OHarmed, INV, 0, 3,
+    3, OHarmed, INV, 0, 3,
+    4, OHarmed, INV, 0, 3};
 
 // ---- Family 4: help for the computer's own board ----
 // 24 own speed down: when it is fast and pressed; refused at speed 0.
-constexpr std::uint8_t k24[] = {MAX, 3, 0, 0, 0,
+constexpr std::uint8_t k24[] = {MAX, 4, 0, 0, 0,
     0, SSpeed, V0, 0, 1,
     0, SDanger, GIVE, 0, 1,
-    1, SSpeed, MINOF, 2, 2};     // speed counts only as far as the danger does
+    1, SSpeed, MINOF, 2, 2,      // speed counts only as far as the danger does
+    2, SFill, GIVE, 0, 3};       // a slower fall always eases a full grid
 // 25 bottom laser, checkerboard, mix: lowers the whole grid.
-constexpr std::uint8_t k25[] = {MAX, 3, 0, 0, 0,
+constexpr std::uint8_t k25[] = {MAX, 4, 0, 0, 0,
     0, SFill, V0, 0, 1,
     0, SDanger, GIVE, 0, 1,
-    1, SMax, GIVE, 0, 2};
+    1, SMax, GIVE, 0, 2,
+    2, SFill, GIVE, 0, 3};       // the fuller the grid, the more it takes away
 // 26 own junk to colours.
 constexpr std::uint8_t k26[] = {MAX, 3, 0, 0, 0,
     0, SJunk, V0, 0, 1,
@@ -202,23 +225,27 @@ constexpr std::uint8_t k30[] = {AVG, 3, 0, 0, 0,
 
 // ---- Family 5: detonators ----
 // 31..34 arm a detonator: bombs in the grid first, junk to blow away second; a computer in
-// danger takes the bigger patterns.
-constexpr std::uint8_t k31[] = {MAX, 3, 0, 0, 0,
+// danger takes the bigger patterns. Without a bomb in its grid a detonator has nothing to blow up.
+constexpr std::uint8_t k31[] = {MAX, 4, 0, 0, 0,
+    0, SBombs, V0, 0, 1,
     0, SBombs, GIVE, 0, 1,
     1, SDanger, GIVE, 0, 2,
-    1, SJunk, MINOF, 2, 2};
-constexpr std::uint8_t k32[] = {MAX, 3, 0, 0, 0,
+    1, SJunk, MINOF, 3, 2};
+constexpr std::uint8_t k32[] = {MAX, 4, 0, 0, 0,
+    0, SBombs, V0, 0, 1,
     0, SBombs, GIVE, 0, 1,
     1, SMax, GIVE, 0, 2,
-    1, SJunk, MINOF, 2, 2};
-constexpr std::uint8_t k33[] = {MAX, 3, 0, 0, 0,
+    1, SJunk, MINOF, 3, 2};
+constexpr std::uint8_t k33[] = {MAX, 4, 0, 0, 0,
+    0, SBombs, V0, 0, 1,
     0, SBombs, GIVE, 0, 1,
     1, SDanger, GIVE, 0, 1,
-    1, SJunk, MINOF, 2, 1};
-constexpr std::uint8_t k34[] = {MAX, 4, 0, 0, 0,
+    1, SJunk, MINOF, 3, 1};
+constexpr std::uint8_t k34[] = {MAX, 5, 0, 0, 0,
+    0, SBombs, V0, 0, 1,
     0, SBombs, GIVE, 0, 1,
     1, SDanger, GIVE, 0, 1,
-    1, SJunk, MINOF, 2, 1,
+    1, SJunk, MINOF, 3, 1,
     0, SDetonator, V4, 1, 1};   // the thick cross is already armed
 
 // ---- Family 6: timed effects and two-board modes ----

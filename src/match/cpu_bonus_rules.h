@@ -44,9 +44,10 @@ struct FamilyRank {
 };
 std::array<FamilyRank, 7> RankFamilies(const PlayerBoard& board, const Situation& s, int mode);
 
-// True when `a` ranks above `b` (the highest rank first, then the average).
+// True when `a` ranks above `b`. The launch draws the family's column at random, so what the
+// family is worth on average comes first and its best slot only breaks ties.
 constexpr bool RanksAbove(const FamilyRank& a, const FamilyRank& b) {
-    return a.best != b.best ? a.best > b.best : a.average5 > b.average5;
+    return a.average5 != b.average5 ? a.average5 > b.average5 : a.best > b.best;
 }
 
 } // namespace z3

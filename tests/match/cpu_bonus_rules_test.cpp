@@ -119,5 +119,52 @@ TEST(CpuBonusTables, FiguresDuelsOnlyForComputersThatPlayFigures) {
     }
 }
 
+// Bonuses that could only hurt the computer or do nothing: the reversal makes the opponent attack
+// it, and a detonator without a bomb in the grid has nothing to blow up, even in danger.
+TEST(CpuBonusTables, SelfHarmingAndEmptyBonusesRankZero) {
+    for (std::uint8_t level = 0; level <= 4; ++level) {
+        Situation s;
+        s.level.fill(level);
+        for (int mode = 1; mode <= 4; ++mode) EXPECT_EQ(RankBonusCode(3, s, mode), 0) << int(level) << " " << mode;
+    }
+    const Situation noBombs = With({{kSelf + kFeatDanger, 4}, {kSelf + kFeatMaxHeight, 4}, {kSelf + kFeatJunk, 4}});
+    Situation withBombs = noBombs;
+    withBombs.level[kSelf + kFeatBombs] = 3;
+    for (int code : {31, 32, 33, 34})
+        for (int mode = 1; mode <= 4; ++mode) {
+            EXPECT_EQ(RankBonusCode(code, noBombs, mode), 0) << code << " " << mode;
+            EXPECT_GE(RankBonusCode(code, withBombs, mode), 3) << code << " " << mode;
+        }
+}
+
+// A computer that plays well knows junk lasts: its junk attacks never rank below the pushes of
+// colour blocks, which the opponent can use for its own lines, and a weaker computer does not
+// make the difference. Junk for an opponent already held by an effect is worth less.
+TEST(CpuBonusTables, StrongComputersPreferJunkAttacks) {
+    const Situation even = With({{kSelf + kFeatDanger, 1}, {kSelf + kFeatMaxHeight, 2}, {kSelf + kFeatFill, 2},
+                                 {kOther + kFeatDanger, 1}, {kOther + kFeatMaxHeight, 2}, {kOther + kFeatFill, 2},
+                                 {kFeatHeightLead, 2}, {kFeatFillLead, 2}, {kFeatJunkLead, 2}});
+    const Situation calm = With({{kSelf + kFeatFill, 1}, {kOther + kFeatFill, 1}, {kFeatHeightLead, 2}, {kFeatFillLead, 2}});
+    for (const Situation& s : {even, calm})
+        for (int junk : {17, 18, 19, 20, 21, 22, 23}) {
+            for (int push : {13, 14, 15, 16}) EXPECT_GE(RankBonusCode(junk, s, 4), RankBonusCode(push, s, 4)) << junk << " " << push;
+            EXPECT_GE(RankBonusCode(junk, s, 4), RankBonusCode(junk, s, 1)) << junk;
+            Situation held = s;
+            held.level[kOther + kFeatHarmed] = 4;
+            EXPECT_LT(RankBonusCode(junk, held, 3), RankBonusCode(junk, s, 3)) << junk;
+        }
+    EXPECT_GT(RankBonusCode(17, calm, 4), RankBonusCode(14, calm, 4));
+    EXPECT_GT(RankBonusCode(17, calm, 4), RankBonusCode(17, calm, 1));
+}
+
+// The launch draws the family's column at random: a family with one great slot among poor ones is
+// worth less than a family that is good throughout.
+TEST(CpuBonusTables, FamiliesRankByTheirAverageFirst) {
+    const FamilyRank oneGreat{true, 4, 10}, goodThroughout{true, 3, 15}, sameAverageBetterBest{true, 4, 15};
+    EXPECT_TRUE(RanksAbove(goodThroughout, oneGreat));
+    EXPECT_FALSE(RanksAbove(oneGreat, goodThroughout));
+    EXPECT_TRUE(RanksAbove(sameAverageBetterBest, goodThroughout));
+}
+
 } // namespace
 } // namespace z3
