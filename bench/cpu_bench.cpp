@@ -82,8 +82,8 @@ void BM_Pairing(benchmark::State& state) {
     state.counters["nobody"] = t.wins[0];
     state.counters["avg_match_s"] = t.AverageSeconds(config.stepMs);
 }
-// BRAIN 12 (character 8) against BRAIN 2 (character 12), and character 8 against itself.
-BENCHMARK(BM_Pairing)->Args({8, 12})->Args({8, 8})->Iterations(1)->Unit(benchmark::kSecond);
+// BRAIN 12 (character 8) against BRAIN 2 (character 12) on either side, and character 8 against itself.
+BENCHMARK(BM_Pairing)->Args({8, 12})->Args({12, 8})->Args({8, 8})->Iterations(1)->Unit(benchmark::kSecond);
 
 } // namespace
 
