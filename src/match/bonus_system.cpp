@@ -5,6 +5,7 @@
 
 #include "match/catalogue_actions.h"
 #include "match/match.h"
+#include "match/state_hasher.h"
 
 namespace z3 {
 
@@ -12,21 +13,7 @@ int DuelBehaviourId(BonusBehaviour behaviour);
 
 namespace {
 
-struct Fnv {
-    std::uint64_t h = 0xcbf29ce484222325ull;
-    template <typename T>
-    void operator()(T value) {
-        static_assert(std::is_integral_v<T> || std::is_enum_v<T>);
-        auto v = static_cast<std::uint64_t>(value);
-        for (int i = 0; i < 8; ++i) {
-            h ^= (v >> (8 * i)) & 0xFF;
-            h *= 0x100000001b3ull;
-        }
-    }
-    void operator()(const MatchTimer& t) {
-        (*this)(t.accumulated); (*this)(t.period); (*this)(t.multiplier); (*this)(t.delay); (*this)(t.skipNext);
-    }
-};
+using Fnv = StateHasher;
 
 void UpdateVisuals(PlayerBoard& board, std::uint32_t delta) {
     auto& v = board.bonus.visuals;

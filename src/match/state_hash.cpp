@@ -6,28 +6,13 @@
 #include "match/board_behaviours.h"
 #include "match/bonus_system.h"
 #include "match/match.h"
+#include "match/state_hasher.h"
 
 namespace z3 {
 
 namespace {
 
-// FNV-1a over the values fed one by one, each as 8 little-endian bytes, so the hash is the same
-// on every machine whatever the widths and the padding of the structures.
-struct Fnv {
-    std::uint64_t h = 0xcbf29ce484222325ull;
-    template <typename T>
-    void operator()(T value) {
-        static_assert(std::is_integral_v<T> || std::is_enum_v<T>);
-        auto v = static_cast<std::uint64_t>(value);
-        for (int i = 0; i < 8; ++i) {
-            h ^= (v >> (8 * i)) & 0xFF;
-            h *= 0x100000001b3ull;
-        }
-    }
-    void operator()(const MatchTimer& t) {
-        (*this)(t.accumulated); (*this)(t.period); (*this)(t.multiplier); (*this)(t.delay); (*this)(t.skipNext);
-    }
-};
+using Fnv = StateHasher;
 
 void HashBlock(Fnv& f, const Block& b) {
     f(b.kind); f(b.state); f(b.brightness); f(b.opacity); f(b.highlight); f(b.removal); f(b.removalPhase);
