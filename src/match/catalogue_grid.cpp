@@ -1,6 +1,7 @@
 #include "match/catalogue_grid.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "core/random_generator.h"
 #include "match/board_effects.h"
@@ -53,6 +54,46 @@ bool VisualsRunning(const PlayerBoard& board) {
     return std::any_of(board.bonus.visuals.begin(), board.bonus.visuals.end(), [](const BonusVisual& v) {
         return v.kind != BonusVisualKind::LineExplosion && v.lifeMs > 0;
     });
+}
+
+void SortJunkInColumns(PlayerBoard& board, bool junkOnTop) {
+    Playfield& f = board.playfield;
+    for (int c = 0; c < kColumns; ++c) {
+        std::vector<std::optional<Block>> others, junkBlocks;
+        for (int r = 0; r < kRows; ++r) {
+            auto& cell = f.cells[static_cast<std::size_t>(CellIndex(c, r))];
+            if (!cell) continue;
+            (cell->kind == JunkBlock ? junkBlocks : others).push_back(std::move(cell));
+            cell.reset();
+        }
+        int r = kRows - 1;
+        auto lay = [&](std::optional<Block>& block, bool flies) {
+            f.cells[static_cast<std::size_t>(CellIndex(c, r))] = std::move(block);
+            if (flies) AddVisual(board, BonusVisualKind::Flight, CellIndex(c, r), kFlightMs);
+            --r;
+        };
+        auto layOthers = [&](bool flies) { for (auto it = others.rbegin(); it != others.rend(); ++it) lay(*it, flies); };
+        auto layJunk = [&](bool flies) { for (auto& j : junkBlocks) lay(j, flies); };
+        if (junkOnTop) {
+            layOthers(false);
+            layJunk(true);
+        } else {
+            layJunk(false);
+            layOthers(true);
+        }
+    }
+}
+
+int TallestColumn(PlayerBoard& board) {
+    std::array<int, kColumns> height{};
+    for (int c = 0; c < kColumns; ++c)
+        for (int r = 0; r < kRows; ++r) height[static_cast<std::size_t>(c)] += board.playfield.CellAt(c, r) ? 1 : 0;
+    const int tallest = *std::max_element(height.begin(), height.end());
+    std::array<int, kColumns> ties{};
+    int n = 0;
+    for (int c = 0; c < kColumns; ++c)
+        if (height[static_cast<std::size_t>(c)] == tallest) ties[static_cast<std::size_t>(n++)] = c;
+    return n > 1 ? ties[Draw(board) % static_cast<std::uint32_t>(n)] : ties[0];
 }
 
 void TakeBackPiece(PlayerBoard& board, int spawnColumn) {

@@ -31,6 +31,12 @@ void Transform(PlayerBoard& board, int cell, BlockKind kind);
 void AddVisual(PlayerBoard& board, BonusVisualKind kind, int cell, std::uint32_t lifeMs, int spin = 0);
 bool VisualsRunning(const PlayerBoard& board);
 
+// Packs each column's blocks at the bottom, its junk blocks above the others (junkOnTop) or beneath
+// them. The other blocks keep their order; the group laid on top flies into place.
+void SortJunkInColumns(PlayerBoard& board, bool junkOnTop);
+// The column holding the most blocks; a tie is settled by one draw.
+int TallestColumn(PlayerBoard& board);
+
 // A falling piece that blocks now overlap is taken back: its kinds return to the preview.
 void TakeBackPiece(PlayerBoard& board, int spawnColumn);
 bool PieceOverlapsBlocks(const PlayerBoard& board);

@@ -357,23 +357,7 @@ void JunkOnTop(PlayerBoard& l) {
     HappyReaction(l);
     BoardSound(o, 12);
     LaunchOnOpponent(l, &FinishAfterVisuals);
-    Playfield& f = o.playfield;
-    for (int c = 0; c < kColumns; ++c) {
-        std::vector<std::optional<Block>> others, junkBlocks;
-        for (int r = 0; r < kRows; ++r) {
-            auto& cell = f.cells[static_cast<std::size_t>(CellIndex(c, r))];
-            if (!cell) continue;
-            (cell->kind == JunkBlock ? junkBlocks : others).push_back(std::move(cell));
-            cell.reset();
-        }
-        int r = kRows - 1;
-        for (auto it = others.rbegin(); it != others.rend(); ++it, --r) f.cells[static_cast<std::size_t>(CellIndex(c, r))] = std::move(*it);
-        for (auto& j : junkBlocks) {
-            f.cells[static_cast<std::size_t>(CellIndex(c, r))] = std::move(j);
-            AddVisual(o, BonusVisualKind::Flight, CellIndex(c, r), kFlightMs);
-            --r;
-        }
-    }
+    SortJunkInColumns(o, /*junkOnTop=*/true);
 }
 
 void SideColumn(PlayerBoard& l) {

@@ -90,15 +90,7 @@ void CutterSteps(PlayerBoard& l) {
             break;
         }
         // The next tallest column; ties are drawn.
-        std::array<int, kColumns> height{};
-        for (int c = 0; c < kColumns; ++c)
-            for (int r = 0; r < kRows; ++r) height[static_cast<std::size_t>(c)] += f.CellAt(c, r) ? 1 : 0;
-        const int tallest = *std::max_element(height.begin(), height.end());
-        std::array<int, kColumns> ties{};
-        int n = 0;
-        for (int c = 0; c < kColumns; ++c)
-            if (height[static_cast<std::size_t>(c)] == tallest) ties[static_cast<std::size_t>(n++)] = c;
-        a.list[0] = n > 1 ? ties[Draw(l) % static_cast<std::uint32_t>(n)] : ties[0];
+        a.list[0] = TallestColumn(l);
         BoardSound(l, 83);
     }
     f.Update(l.Delta());
@@ -197,16 +189,8 @@ void RemoveJunk(PlayerBoard& l) {
 void ColumnCutter(PlayerBoard& l) {
     if (CountBlocks(l) == 0) return RefuseBonus(l);
     Playfield& f = l.playfield;
-    std::array<int, kColumns> height{};
-    for (int c = 0; c < kColumns; ++c)
-        for (int r = 0; r < kRows; ++r) height[static_cast<std::size_t>(c)] += f.CellAt(c, r) ? 1 : 0;
-    const int tallest = *std::max_element(height.begin(), height.end());
-    std::array<int, kColumns> ties{};
-    int n = 0;
-    for (int c = 0; c < kColumns; ++c)
-        if (height[static_cast<std::size_t>(c)] == tallest) ties[static_cast<std::size_t>(n++)] = c;
     BonusAction& a = l.bonus.action;
-    a.list[0] = n > 1 ? ties[Draw(l) % static_cast<std::uint32_t>(n)] : ties[0];
+    a.list[0] = TallestColumn(l);
     a.counter = 0;
     a.timer.Reset(kCutterMs);
     BoardSound(l, 83);
@@ -217,25 +201,9 @@ void ColumnCutter(PlayerBoard& l) {
 void JunkToBottom(PlayerBoard& l) {
     const int junk = CountKind(l, JunkBlock);
     if (junk == 0 || junk == CountBlocks(l)) return RefuseBonus(l);
-    Playfield& f = l.playfield;
-    for (int c = 0; c < kColumns; ++c) {
-        std::vector<std::optional<Block>> others, junkBlocks;
-        for (int r = 0; r < kRows; ++r) {
-            auto& cell = f.cells[static_cast<std::size_t>(CellIndex(c, r))];
-            if (!cell) continue;
-            (cell->kind == JunkBlock ? junkBlocks : others).push_back(std::move(cell));
-            cell.reset();
-        }
-        int r = kRows - 1;
-        for (auto& j : junkBlocks) f.cells[static_cast<std::size_t>(CellIndex(c, r--))] = std::move(j);
-        for (auto it = others.rbegin(); it != others.rend(); ++it) {
-            f.cells[static_cast<std::size_t>(CellIndex(c, r))] = std::move(*it);
-            AddVisual(l, BonusVisualKind::Flight, CellIndex(c, r), kFlightMs);
-            --r;
-        }
-    }
+    SortJunkInColumns(l, /*junkOnTop=*/false);
     l.behaviour = &AfterVisuals;
-    f.Update(l.Delta());
+    l.playfield.Update(l.Delta());
 }
 
 } // namespace z3
