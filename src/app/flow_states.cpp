@@ -4,13 +4,13 @@
 #include "core/frame_clock.h"
 #include "data/settings_file.h"
 #include "gfx/graphics_device.h"
+#include "gfx/hit_test.h"
 #include "gfx/screenshot.h"
 #include "input/input_devices.h"
 #include "input/input_recorder.h"
 #include "input/input_system.h"
-#include "input/mouse_cursor.h"
-#include "gfx/hit_test.h"
 #include "input/key_code.h"
+#include "input/mouse_cursor.h"
 #include "platform/message_box.h"
 #include "sound/sound_system.h"
 
@@ -54,6 +54,8 @@ void BeginScreenFrame() {
 
 } // namespace
 
+// Runs inside the controller's own call: AbortStartup and QuitState may end the controller, so
+// nothing here touches it after they return.
 void StartState(FlowController& flow) {
     if (!CreateGraphicsDevice(*g_app.window)) {
         if (g_app.window) g_app.window->ShowCursor(true);

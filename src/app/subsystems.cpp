@@ -1,5 +1,6 @@
 #include "app/app.h"
 
+#include "app/run_options.h"
 #include "core/frame_clock.h"
 #include "core/lookup_tables.h"
 #include "core/random_generator.h"
@@ -8,7 +9,6 @@
 #include "input/input_reset.h"
 #include "input/input_system.h"
 #include "platform/system_clock.h"
-#include "app/run_options.h"
 #include "sound/sound_system.h"
 
 namespace z3 {
