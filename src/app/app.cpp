@@ -10,6 +10,7 @@
 #include "input/input_system.h"
 #include "platform/message_box.h"
 #include "platform/system_clock.h"
+#include "platform/termination_signal.h"
 #include "sound/sound_system.h"
 
 namespace z3 {
@@ -80,6 +81,10 @@ int App::RunMessageLoop() {
     handlers.onResize = [](std::uint32_t w, std::uint32_t h) { NotifyResized(w, h); };
     for (;;) {
         bool handled = PumpEvents(handlers);
+        if (TerminationRequested() && !g_app.quitRequested) {
+            OnClose();
+            return 0;
+        }
         if (!handled && !g_app.quitRequested) {
             if (g_app.windowActive && g_app.frameLoopEnabled) {
                 if (g_app.flow) g_app.flow->Run();

@@ -7,6 +7,7 @@
 #include "input/input_recorder.h"
 #include "platform/instance_lock.h"
 #include "platform/message_box.h"
+#include "platform/termination_signal.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -75,6 +76,7 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    InstallTerminationHandler();
     if (AcquireInstanceLock("Zandrel_3_Mutex") == InstanceLockResult::HeldByAnother) {
         ShowMessageBox(kAlreadyRunningCaption, kAlreadyRunningText, MessageIcon::Warning);
         return 0;
