@@ -11,7 +11,7 @@ namespace z3 {
 namespace {
 
 using test::WaveFile;
-using test::WaveSpec;
+using test::WaveFormat;
 
 int Read(const std::vector<std::uint8_t>& bytes, AudioSample& sample) {
     MemoryFile file;
@@ -22,7 +22,7 @@ int Read(const std::vector<std::uint8_t>& bytes, AudioSample& sample) {
 TEST(WaveReader, ReadsPcmSamples) {
     struct Case {
         const char* name;
-        WaveSpec spec;
+        WaveFormat wave;
         std::uint32_t length;
         std::uint16_t format;
         std::vector<std::uint8_t> first; // the first data bytes as stored for the mixer
@@ -37,10 +37,10 @@ TEST(WaveReader, ReadsPcmSamples) {
     };
     for (const Case& c : cases) {
         AudioSample sample;
-        ASSERT_EQ(Read(WaveFile(c.spec), sample), kAudioOk) << c.name;
+        ASSERT_EQ(Read(WaveFile(c.wave), sample), kAudioOk) << c.name;
         EXPECT_EQ(sample.length, c.length) << c.name;
         EXPECT_EQ(sample.format, c.format) << c.name;
-        EXPECT_EQ(sample.rate, c.spec.rate) << c.name;
+        EXPECT_EQ(sample.rate, c.wave.rate) << c.name;
         EXPECT_EQ(sample.loopStart, 0u) << c.name;
         EXPECT_EQ(sample.loopEnd, 0u) << c.name;
         ASSERT_EQ(sample.data.size(), c.length + 4) << c.name;
@@ -50,7 +50,7 @@ TEST(WaveReader, ReadsPcmSamples) {
 }
 
 TEST(WaveReader, RefusesWhatIsNotAPcmWaveFile) {
-    WaveSpec floating{3, 1, 32, 44100, {0, 0, 0, 0}};
+    WaveFormat floating{3, 1, 32, 44100, {0, 0, 0, 0}};
     auto noData = WaveFile({1, 1, 8, 8000, {}});
     noData.resize(noData.size() - 8); // drop the empty data chunk
     noData[4] = static_cast<std::uint8_t>(noData.size() - 8);

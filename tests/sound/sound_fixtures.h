@@ -30,7 +30,7 @@ inline std::vector<std::int16_t> AsInt16(const std::vector<std::uint8_t>& bytes)
 }
 
 // A RIFF wave file in memory.
-struct WaveSpec {
+struct WaveFormat {
     std::uint16_t tag = 1, channels = 1, bits = 16;
     std::uint32_t rate = 22050;
     std::vector<std::uint8_t> data;
@@ -38,7 +38,7 @@ struct WaveSpec {
     bool extraChunkFirst = false;
 };
 
-inline std::vector<std::uint8_t> WaveFile(const WaveSpec& s) {
+inline std::vector<std::uint8_t> WaveFile(const WaveFormat& s) {
     ByteWriter body;
     body.Bytes("WAVE", 4);
     if (s.extraChunkFirst) {

@@ -25,7 +25,7 @@ struct SoundSystemTest : ::testing::Test {
         test::XmModule four;
         four.channels = 4;
         dir.write("MUSIQUE/Four.xm", four.Build());
-        test::WaveSpec wave{1, 1, 8, 8000, std::vector<std::uint8_t>(8000, 0xC0)};
+        test::WaveFormat wave{1, 1, 8, 8000, std::vector<std::uint8_t>(8000, 0xC0)};
         dir.write("SON/Long.wav", test::WaveFile(wave));
         std::filesystem::current_path(dir.path());
         for (std::size_t i = 0; i < kSoundEffectCount; ++i) {
