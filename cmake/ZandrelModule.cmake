@@ -20,10 +20,14 @@ function(zandrel_module)
   endif()
 endfunction()
 
-# One GoogleTest executable per tests/ folder, all its *_test.cpp files together.
-#   zandrel_test_suite(NAME <folder> DEPS <targets>...)
+# One GoogleTest executable per tests/ folder, all its *_test.cpp files together. LABEL is the ctest
+# label of its tests (default `unit`; `gl` for suites that open an OpenGL context).
+#   zandrel_test_suite(NAME <folder> [LABEL <label>] DEPS <targets>...)
 function(zandrel_test_suite)
-  cmake_parse_arguments(ARG "" "NAME" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "NAME;LABEL" "DEPS" ${ARGN})
+  if(NOT ARG_LABEL)
+    set(ARG_LABEL unit)
+  endif()
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
   if(NOT sources)
     return()
@@ -33,7 +37,7 @@ function(zandrel_test_suite)
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} z3_test_support GTest::gtest GTest::gmock GTest::gtest_main)
   gtest_discover_tests(${target} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-                       PROPERTIES LABELS unit DISCOVERY_TIMEOUT 60)
+                       PROPERTIES LABELS ${ARG_LABEL} DISCOVERY_TIMEOUT 60)
 endfunction()
 
 # Adds every sub-folder of the current source folder that has a CMakeLists.txt (the suites, the

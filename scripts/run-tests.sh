@@ -8,4 +8,11 @@ export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/scripts/lsan.supp}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
-ctest --test-dir "$dir" --output-on-failure -j"$(nproc)" --timeout 600
+run() { ctest --test-dir "$dir" --output-on-failure -j"$(nproc)" --timeout 600 "$@"; }
+# Runs that open an OpenGL context (the gl suite and the whole game) are checked for memory errors
+# but not for leaks: Mesa unloads its driver at exit, so what it keeps for the process's life shows
+# as leaks that can be neither attributed nor suppressed by name.
+status=0
+run -LE 'gl|e2e' || status=$?
+ASAN_OPTIONS=${ASAN_OPTIONS/detect_leaks=1/detect_leaks=0} run -L 'gl|e2e' || status=$?
+exit $status
