@@ -11,7 +11,7 @@ namespace {
 std::uint32_t AtLeastOne(std::uint32_t period) { return std::max<std::uint32_t>(period, 1); }
 } // namespace
 
-void AnimTimer::Gather(std::uint32_t deltaMs) {
+void GatherTimerTime(std::uint32_t& accumulated, std::uint32_t& delay, bool& skipNext, std::uint32_t deltaMs) {
     if (skipNext) {
         skipNext = false;
         return;
@@ -29,6 +29,8 @@ void AnimTimer::Gather(std::uint32_t deltaMs) {
         }
     }
 }
+
+void AnimTimer::Gather(std::uint32_t deltaMs) { GatherTimerTime(accumulated, delay, skipNext, deltaMs); }
 
 std::uint32_t AnimTimer::Step() {
     Gather(g_clock.frameDelta);

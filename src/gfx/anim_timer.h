@@ -34,4 +34,8 @@ struct AnimTimer {
     void Gather(std::uint32_t deltaMs);
 };
 
+// The common step of every timer (the engine's and the match's): a set skipNext swallows this
+// frame's time, otherwise the delta is added (saturating) and any pending delay is paid out of it.
+void GatherTimerTime(std::uint32_t& accumulated, std::uint32_t& delay, bool& skipNext, std::uint32_t deltaMs);
+
 } // namespace z3

@@ -1,25 +1,12 @@
 #include "match/match_timer.h"
 
+#include "gfx/anim_timer.h"
+
 #include <algorithm>
 
 namespace z3 {
 
-void MatchTimer::Advance(std::uint32_t delta) {
-    if (skipNext) {
-        skipNext = false;
-        return;
-    }
-    accumulated += delta;
-    if (delay != 0) {
-        if (accumulated < delay) {
-            delay -= accumulated;
-            accumulated = 0;
-        } else {
-            accumulated -= delay;
-            delay = 0;
-        }
-    }
-}
+void MatchTimer::Advance(std::uint32_t delta) { GatherTimerTime(accumulated, delay, skipNext, delta); }
 
 std::uint32_t MatchTimer::Step() {
     if (accumulated < period) return 0;
