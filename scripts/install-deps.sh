@@ -4,13 +4,14 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake pkg-config git
+  build-essential cmake pkg-config git ccache
   clang libclang-rt-14-dev
   libsdl2-dev libepoxy-dev libglm-dev libimgui-dev libenet-dev
   libpng-dev libjpeg62-turbo-dev zlib1g-dev libmpg123-dev
   libcairo2-dev libfreetype-dev fonts-dejavu-core espeak-ng lame
   libgtest-dev libgmock-dev libbenchmark-dev
   libgl1-mesa-dri libegl-mesa0 libosmesa6 mesa-utils xvfb xauth
+  openmpt123 sox
 )
 
 missing=()
