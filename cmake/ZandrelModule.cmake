@@ -4,7 +4,7 @@
 #   zandrel_module(NAME <folder> [DEPS <targets>...] [EXCLUDE <file names>...])
 function(zandrel_module)
   cmake_parse_arguments(ARG "" "NAME" "DEPS;EXCLUDE" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   foreach(skip ${ARG_EXCLUDE})
     list(FILTER sources EXCLUDE REGEX "/${skip}$")
   endforeach()

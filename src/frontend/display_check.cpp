@@ -1,0 +1,7 @@
+#include "frontend/display_check.h"
+
+namespace z3 {
+
+void BuildDisplayCheckScreen() {}
+
+} // namespace z3
