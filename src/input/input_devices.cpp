@@ -23,6 +23,9 @@ void InputDevices::Apply(const DeviceEvent& event) {
         if (event.value) mouse.MoveX(event.value);
         if (event.value2) mouse.MoveY(event.value2);
         break;
+    case DeviceEventKind::PointerPlace:
+        if (!mouse.disabled()) mouse.PlaceAt(event.value, event.value2);
+        break;
     case DeviceEventKind::MouseButton:
         if (!mouse.disabled()) mouse.Button(event.code, down);
         break;

@@ -37,6 +37,12 @@ void MouseDevice::MoveY(std::int32_t data) {
     ClampToClip();
 }
 
+void MouseDevice::PlaceAt(std::int32_t x, std::int32_t y) {
+    x_ = Narrow(std::clamp<std::int32_t>(x, INT16_MIN, INT16_MAX));
+    y_ = Narrow(std::clamp<std::int32_t>(y, INT16_MIN, INT16_MAX));
+    ClampToClip();
+}
+
 void MouseDevice::Wheel(std::int32_t data) {
     if (!wheelEnabled_ || wheelGranularity_ == 0) return;
     const std::int32_t notches = data / wheelGranularity_;

@@ -24,6 +24,9 @@ public:
     void MoveX(std::int32_t data);
     void MoveY(std::int32_t data);
     void Wheel(std::int32_t data);
+    // Puts the pointer at a screen position (kept in the clip rectangle), as a replay's "pointer"
+    // line does to click a button where the screen has it.
+    void PlaceAt(std::int32_t x, std::int32_t y);
     void Button(int button, bool down); // 1..8
     // After each poll's elements: the edge test while steering.
     void EndOfPoll();

@@ -73,6 +73,11 @@ std::optional<std::string> ParseReading(LineReader& in, DeviceEvent& out) {
         const auto dy = Number<std::int32_t>(in.Word(), INT32_MIN, INT32_MAX);
         if (!dx || !dy) return "\"motion\" needs two whole numbers";
         out = DeviceEvent::Motion(*dx, *dy);
+    } else if (*what == "pointer") {
+        const auto x = Number<std::int32_t>(in.Word(), 0, 639);
+        const auto y = Number<std::int32_t>(in.Word(), 0, 479);
+        if (!x || !y) return "\"pointer\" needs a position on the 640 x 480 screen";
+        out = DeviceEvent::PointerAt(*x, *y);
     } else if (*what == "button") {
         if (!upDown(down)) return "expected \"down\" or \"up\" after \"button\"";
         const auto button = Number<int>(in.Word(), 1, kMouseButtons);
@@ -186,6 +191,8 @@ std::optional<std::string> FormatRecordedEvent(const RecordedEvent& recorded) {
     }
     case DeviceEventKind::MouseMotion:
         return line + "motion " + std::to_string(e.value) + " " + std::to_string(e.value2);
+    case DeviceEventKind::PointerPlace:
+        return line + "pointer " + std::to_string(e.value) + " " + std::to_string(e.value2);
     case DeviceEventKind::MouseButton: return line + "button " + upDown + std::to_string(e.code);
     case DeviceEventKind::MouseWheel: return line + "wheel " + std::to_string(e.value);
     case DeviceEventKind::JoyAttach: return line + joy + "attach";

@@ -17,6 +17,7 @@ enum class DeviceEventKind : std::uint8_t {
     JoyHat,      // value: direction bits 1 up, 2 right, 4 down, 8 left
     JoyButton,   // code: 1..32; value: 1 down, 0 up
     Character,   // code: a typed Latin-1 byte
+    PointerPlace, // value: x, value2: y on the 640 x 480 screen (replays place the pointer on a button)
 };
 
 struct DeviceEvent {
@@ -33,6 +34,7 @@ struct DeviceEvent {
     static DeviceEvent MouseButton(int button, bool down) {
         return {DeviceEventKind::MouseButton, 0, static_cast<std::uint16_t>(button), down ? 1 : 0, 0};
     }
+    static DeviceEvent PointerAt(std::int32_t x, std::int32_t y) { return {DeviceEventKind::PointerPlace, 0, 0, x, y}; }
     static DeviceEvent Wheel(std::int32_t notches) { return {DeviceEventKind::MouseWheel, 0, 0, notches, 0}; }
     static DeviceEvent JoyAttach(int slot) { return {DeviceEventKind::JoyAttach, static_cast<std::uint8_t>(slot), 0, 0, 0}; }
     static DeviceEvent JoyDetach(int slot) { return {DeviceEventKind::JoyDetach, static_cast<std::uint8_t>(slot), 0, 0, 0}; }
