@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "core/random_generator.h"
-#include "match/cpu_headless.h"
-#include "match/cpu_planner.h"
-#include "match/match_runner.h"
+#include "match/runner/cpu_headless.h"
+#include "match/computer/cpu_planner.h"
+#include "match/runner/match_runner.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <memory>
 
 #include "core/random_generator.h"
-#include "match/input_script.h"
-#include "match/match.h"
-#include "match/match_runner.h"
-#include "match/state_hash.h"
+#include "match/runner/input_script.h"
+#include "match/rules/match.h"
+#include "match/runner/match_runner.h"
+#include "match/rules/state_hash.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "core/random_generator.h"
-#include "match/board_behaviours.h"
-#include "match/bonus_system.h"
-#include "match/match.h"
-#include "match/match_runner.h"
+#include "match/rules/board_behaviours.h"
+#include "match/bonus/bonus_system.h"
+#include "match/rules/match.h"
+#include "match/runner/match_runner.h"
 
 namespace z3::test {
 

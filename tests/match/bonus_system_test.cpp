@@ -5,10 +5,10 @@
 #include <set>
 
 #include "bonus_fixture.h"
-#include "match/board_effects.h"
-#include "match/catalogue_grid.h"
-#include "match/level_progress.h"
-#include "match/match_trace.h"
+#include "match/rules/board_effects.h"
+#include "match/bonus/catalogue_grid.h"
+#include "match/rules/level_progress.h"
+#include "match/runner/match_trace.h"
 
 namespace z3::test {
 namespace {

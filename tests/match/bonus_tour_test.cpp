@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "match/bonus_tour.h"
-#include "match/match_runner.h"
+#include "match/runner/bonus_tour.h"
+#include "match/runner/match_runner.h"
 
 namespace z3::test {
 namespace {

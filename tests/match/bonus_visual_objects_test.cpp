@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "bonus_fixture.h"
-#include "match/bonus_visual_objects.h"
-#include "match/catalogue_grid.h"
+#include "match/scene/bonus_visual_objects.h"
+#include "match/bonus/catalogue_grid.h"
 
 namespace z3::test {
 namespace {

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "bonus_fixture.h"
-#include "match/board_effects.h"
-#include "match/bonus_catalogue.h"
-#include "match/catalogue_grid.h"
-#include "match/level_progress.h"
+#include "match/rules/board_effects.h"
+#include "match/bonus/bonus_catalogue.h"
+#include "match/bonus/catalogue_grid.h"
+#include "match/rules/level_progress.h"
 
 namespace z3::test {
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "match/clear_check.h"
+#include "match/rules/clear_check.h"
 #include "match_fixture.h"
 
 namespace z3 {

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "match/bonus_catalogue.h"
-#include "match/cpu_bonus_rules.h"
+#include "match/bonus/bonus_catalogue.h"
+#include "match/computer/cpu_bonus_rules.h"
 
 namespace z3 {
 namespace {

@@ -6,9 +6,9 @@
 #include "core/random_generator.h"
 #include "input/board_keys.h"
 #include "input/input_system.h"
-#include "match/cpu_step.h"
-#include "match/match.h"
-#include "match/source_keys.h"
+#include "match/computer/cpu_step.h"
+#include "match/rules/match.h"
+#include "match/rules/source_keys.h"
 #include "match_fixture.h"
 
 namespace z3::test {

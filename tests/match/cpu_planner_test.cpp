@@ -3,7 +3,7 @@
 #include <bit>
 
 #include "core/random_generator.h"
-#include "match/cpu_planner.h"
+#include "match/computer/cpu_planner.h"
 #include "match_fixture.h"
 
 namespace z3 {

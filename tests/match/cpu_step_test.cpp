@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "cpu_harness.h"
-#include "match/board_behaviours.h"
-#include "match/bonus_system.h"
-#include "match/state_hash.h"
+#include "match/rules/board_behaviours.h"
+#include "match/bonus/bonus_system.h"
+#include "match/rules/state_hash.h"
 
 namespace z3 {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/random_generator.h"
-#include "match/cpu_timing.h"
+#include "match/computer/cpu_timing.h"
 
 namespace z3 {
 namespace {

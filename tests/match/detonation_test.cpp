@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "match/board_behaviours.h"
-#include "match/detonation.h"
-#include "match/piece_control.h"
+#include "match/rules/board_behaviours.h"
+#include "match/rules/detonation.h"
+#include "match/rules/piece_control.h"
 #include "match_fixture.h"
 
 namespace z3 {

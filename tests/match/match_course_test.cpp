@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "match/board_behaviours.h"
-#include "match/board_effects.h"
-#include "match/final_score.h"
-#include "match/head_reaction.h"
-#include "match/level_progress.h"
-#include "match/source_keys.h"
+#include "match/rules/board_behaviours.h"
+#include "match/rules/board_effects.h"
+#include "match/rules/final_score.h"
+#include "match/rules/head_reaction.h"
+#include "match/rules/level_progress.h"
+#include "match/rules/source_keys.h"
 #include "match_fixture.h"
 
 namespace z3 {

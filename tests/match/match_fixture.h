@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/random_generator.h"
-#include "match/match.h"
+#include "match/rules/match.h"
 
 namespace z3::test {
 

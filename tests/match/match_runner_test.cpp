@@ -5,9 +5,9 @@
 #include <string>
 
 #include "core/random_generator.h"
-#include "match/input_script.h"
-#include "match/match_runner.h"
-#include "match/match_trace.h"
+#include "match/runner/input_script.h"
+#include "match/runner/match_runner.h"
+#include "match/runner/match_trace.h"
 #include "support/temp_dir.h"
 
 namespace z3 {

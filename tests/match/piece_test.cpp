@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "match/board_behaviours.h"
-#include "match/match_timer.h"
-#include "match/piece_control.h"
-#include "match/piece_draw.h"
+#include "match/rules/board_behaviours.h"
+#include "match/rules/match_timer.h"
+#include "match/rules/piece_control.h"
+#include "match/rules/piece_draw.h"
 #include "match_fixture.h"
 
 namespace z3 {

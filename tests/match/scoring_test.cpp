@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "match/board_behaviours.h"
-#include "match/level_progress.h"
+#include "match/rules/board_behaviours.h"
+#include "match/rules/level_progress.h"
 #include "match_fixture.h"
 
 namespace z3 {

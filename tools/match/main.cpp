@@ -8,10 +8,10 @@
 #include <string>
 #include <string_view>
 
-#include "match/bonus_tour.h"
-#include "match/cpu_headless.h"
-#include "match/match_runner.h"
-#include "match/match_trace.h"
+#include "match/runner/bonus_tour.h"
+#include "match/runner/cpu_headless.h"
+#include "match/runner/match_runner.h"
+#include "match/runner/match_trace.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "match/bonus_catalogue.h"
-#include "match/match_constants.h"
-#include "match/match_timer.h"
+#include "match/bonus/bonus_catalogue.h"
+#include "match/rules/match_constants.h"
+#include "match/rules/match_timer.h"
 
 namespace z3 {
 

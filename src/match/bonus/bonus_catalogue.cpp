@@ -1,4 +1,4 @@
-#include "match/bonus_catalogue.h"
+#include "match/bonus/bonus_catalogue.h"
 
 namespace z3 {
 

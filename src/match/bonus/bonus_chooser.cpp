@@ -2,11 +2,11 @@
 #include <algorithm>
 
 #include "core/random_generator.h"
-#include "match/board_behaviours.h"
-#include "match/bonus_system.h"
-#include "match/head_reaction.h"
-#include "match/level_progress.h"
-#include "match/match.h"
+#include "match/rules/board_behaviours.h"
+#include "match/bonus/bonus_system.h"
+#include "match/rules/head_reaction.h"
+#include "match/rules/level_progress.h"
+#include "match/rules/match.h"
 
 namespace z3 {
 

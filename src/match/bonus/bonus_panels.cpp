@@ -1,8 +1,8 @@
 // The bonus panel of each board: which of its 28 slots may be launched now.
 #include <algorithm>
 
-#include "match/bonus_system.h"
-#include "match/match.h"
+#include "match/bonus/bonus_system.h"
+#include "match/rules/match.h"
 
 namespace z3 {
 

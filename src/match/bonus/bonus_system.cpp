@@ -1,11 +1,11 @@
-#include "match/bonus_system.h"
+#include "match/bonus/bonus_system.h"
 
 #include <algorithm>
 #include <type_traits>
 
-#include "match/catalogue_actions.h"
-#include "match/match.h"
-#include "match/state_hasher.h"
+#include "match/bonus/catalogue_actions.h"
+#include "match/rules/match.h"
+#include "match/rules/state_hasher.h"
 
 namespace z3 {
 

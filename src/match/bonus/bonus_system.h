@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "match/bonus_board.h"
+#include "match/bonus/bonus_board.h"
 
 namespace z3 {
 

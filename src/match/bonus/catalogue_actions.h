@@ -1,5 +1,5 @@
 #pragma once
-#include "match/bonus_board.h"
+#include "match/bonus/bonus_board.h"
 
 namespace z3 {
 

@@ -3,14 +3,14 @@
 #include <algorithm>
 
 #include "core/random_generator.h"
-#include "match/board_effects.h"
-#include "match/bonus_system.h"
-#include "match/catalogue_actions.h"
-#include "match/catalogue_grid.h"
-#include "match/head_reaction.h"
-#include "match/level_progress.h"
-#include "match/match.h"
-#include "match/piece_control.h"
+#include "match/rules/board_effects.h"
+#include "match/bonus/bonus_system.h"
+#include "match/bonus/catalogue_actions.h"
+#include "match/bonus/catalogue_grid.h"
+#include "match/rules/head_reaction.h"
+#include "match/rules/level_progress.h"
+#include "match/rules/match.h"
+#include "match/rules/piece_control.h"
 
 namespace z3 {
 

@@ -1,11 +1,11 @@
-#include "match/catalogue_grid.h"
+#include "match/bonus/catalogue_grid.h"
 
 #include <algorithm>
 #include <vector>
 
 #include "core/random_generator.h"
-#include "match/board_effects.h"
-#include "match/match.h"
+#include "match/rules/board_effects.h"
+#include "match/rules/match.h"
 
 namespace z3 {
 

@@ -2,8 +2,8 @@
 #include <array>
 #include <cstdint>
 
-#include "match/bonus_board.h"
-#include "match/match_constants.h"
+#include "match/bonus/bonus_board.h"
+#include "match/rules/match_constants.h"
 
 namespace z3 {
 

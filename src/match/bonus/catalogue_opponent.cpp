@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "core/random_generator.h"
-#include "match/board_effects.h"
-#include "match/bonus_system.h"
-#include "match/catalogue_actions.h"
-#include "match/catalogue_grid.h"
-#include "match/head_reaction.h"
-#include "match/match.h"
+#include "match/rules/board_effects.h"
+#include "match/bonus/bonus_system.h"
+#include "match/bonus/catalogue_actions.h"
+#include "match/bonus/catalogue_grid.h"
+#include "match/rules/head_reaction.h"
+#include "match/rules/match.h"
 
 namespace z3 {
 

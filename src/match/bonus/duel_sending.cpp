@@ -1,11 +1,11 @@
 // While a duel runs, what a piece scores is sent to the opponent instead of filling the meter:
 // a junk row per point in a points duel, a junk column per figure in a figures duel.
-#include "match/board_behaviours.h"
-#include "match/board_effects.h"
-#include "match/bonus_system.h"
-#include "match/catalogue_actions.h"
-#include "match/catalogue_grid.h"
-#include "match/match.h"
+#include "match/rules/board_behaviours.h"
+#include "match/rules/board_effects.h"
+#include "match/bonus/bonus_system.h"
+#include "match/bonus/catalogue_actions.h"
+#include "match/bonus/catalogue_grid.h"
+#include "match/rules/match.h"
 
 namespace z3 {
 

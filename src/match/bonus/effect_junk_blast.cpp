@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "match/board_behaviours.h"
-#include "match/board_effects.h"
-#include "match/bonus_system.h"
-#include "match/catalogue_grid.h"
-#include "match/match.h"
+#include "match/rules/board_behaviours.h"
+#include "match/rules/board_effects.h"
+#include "match/bonus/bonus_system.h"
+#include "match/bonus/catalogue_grid.h"
+#include "match/rules/match.h"
 
 namespace z3 {
 

@@ -1,9 +1,9 @@
 // Launching the chosen bonus: wait for the opponent, flash the slot, then dispatch.
-#include "match/board_behaviours.h"
-#include "match/board_effects.h"
-#include "match/bonus_system.h"
-#include "match/head_reaction.h"
-#include "match/match.h"
+#include "match/rules/board_behaviours.h"
+#include "match/rules/board_effects.h"
+#include "match/bonus/bonus_system.h"
+#include "match/rules/head_reaction.h"
+#include "match/rules/match.h"
 
 namespace z3 {
 

@@ -3,12 +3,12 @@
 // when the opponent is in danger and the computer's own board is safe, help for its own board
 // ranks high when its own board is in danger, and bonuses that would be refused or would backfire
 // in the present situation are vetoed to 0.
-#include "match/cpu_bonus_rules.h"
+#include "match/computer/cpu_bonus_rules.h"
 
 #include <algorithm>
 
-#include "match/bonus_catalogue.h"
-#include "match/player_board.h"
+#include "match/bonus/bonus_catalogue.h"
+#include "match/rules/player_board.h"
 
 namespace z3 {
 

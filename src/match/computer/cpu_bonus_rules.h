@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <span>
 
-#include "match/cpu_situation.h"
+#include "match/computer/cpu_situation.h"
 
 namespace z3 {
 

@@ -1,8 +1,8 @@
-#include "match/cpu_plan.h"
+#include "match/computer/cpu_plan.h"
 
 #include <algorithm>
 
-#include "match/cpu_timing.h"
+#include "match/computer/cpu_timing.h"
 
 namespace z3 {
 

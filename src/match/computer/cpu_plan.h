@@ -2,8 +2,8 @@
 #include <array>
 #include <cstdint>
 
-#include "match/cpu_situation.h"
-#include "match/match_constants.h"
+#include "match/computer/cpu_situation.h"
+#include "match/rules/match_constants.h"
 
 namespace z3 {
 

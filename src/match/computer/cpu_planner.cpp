@@ -1,13 +1,13 @@
 // Planning a piece: which columns the computer can reach in time, then the first strategy that
 // finds something: a detonation, a figure, a line, or the best shape of the stack.
-#include "match/cpu_planner.h"
+#include "match/computer/cpu_planner.h"
 
 #include <algorithm>
 #include <bit>
 #include <optional>
 
 #include "core/random_generator.h"
-#include "match/clear_check.h"
+#include "match/rules/clear_check.h"
 
 namespace z3 {
 

@@ -2,8 +2,8 @@
 #include <array>
 #include <cstdint>
 
-#include "match/cpu_plan.h"
-#include "match/playfield.h"
+#include "match/computer/cpu_plan.h"
+#include "match/rules/playfield.h"
 
 namespace z3 {
 

@@ -1,9 +1,9 @@
-#include "match/cpu_situation.h"
+#include "match/computer/cpu_situation.h"
 
 #include <algorithm>
 #include <cstdlib>
 
-#include "match/player_board.h"
+#include "match/rules/player_board.h"
 
 namespace z3 {
 

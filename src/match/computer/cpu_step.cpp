@@ -1,7 +1,7 @@
 // The computer at the keys: it looks at its piece, plans, and taps its source keys one action at a
 // time, with delays that depend on its character and the game level. It answers the bonus
 // chooser and selector the same way.
-#include "match/cpu_step.h"
+#include "match/computer/cpu_step.h"
 
 #include <algorithm>
 #include <mutex>
@@ -9,11 +9,11 @@
 
 #include "core/random_generator.h"
 #include "input/input_system.h"
-#include "match/cpu_bonus_rules.h"
-#include "match/cpu_planner.h"
-#include "match/cpu_situation.h"
-#include "match/cpu_timing.h"
-#include "match/match.h"
+#include "match/computer/cpu_bonus_rules.h"
+#include "match/computer/cpu_planner.h"
+#include "match/computer/cpu_situation.h"
+#include "match/computer/cpu_timing.h"
+#include "match/rules/match.h"
 
 namespace z3 {
 

@@ -1,4 +1,4 @@
-#include "match/cpu_timing.h"
+#include "match/computer/cpu_timing.h"
 
 #include <algorithm>
 

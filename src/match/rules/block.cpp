@@ -1,4 +1,4 @@
-#include "match/block.h"
+#include "match/rules/block.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 #pragma once
 #include <cstdint>
 
-#include "match/match_constants.h"
-#include "match/match_timer.h"
+#include "match/rules/match_constants.h"
+#include "match/rules/match_timer.h"
 
 namespace z3 {
 

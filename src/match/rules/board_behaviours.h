@@ -1,5 +1,5 @@
 #pragma once
-#include "match/player_board.h"
+#include "match/rules/player_board.h"
 
 namespace z3 {
 

@@ -1,8 +1,8 @@
-#include "match/board_effects.h"
+#include "match/rules/board_effects.h"
 
-#include "match/bonus_system.h"
-#include "match/match.h"
-#include "match/piece_draw.h"
+#include "match/bonus/bonus_system.h"
+#include "match/rules/match.h"
+#include "match/rules/piece_draw.h"
 
 namespace z3 {
 

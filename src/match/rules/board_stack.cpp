@@ -1,8 +1,8 @@
 // The stack of saved board states: a board that a bonus holds, or that waits for its opponent,
 // goes back to exactly where it was, even when it was held while it was itself waiting.
-#include "match/board_effects.h"
-#include "match/bonus_system.h"
-#include "match/match.h"
+#include "match/rules/board_effects.h"
+#include "match/bonus/bonus_system.h"
+#include "match/rules/match.h"
 
 namespace z3 {
 

@@ -1,6 +1,6 @@
-#include "match/clear_check.h"
+#include "match/rules/clear_check.h"
 
-#include "match/match.h"
+#include "match/rules/match.h"
 
 namespace z3 {
 

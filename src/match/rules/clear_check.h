@@ -2,8 +2,8 @@
 #include <array>
 #include <cstdint>
 
-#include "match/match_constants.h"
-#include "match/playfield.h"
+#include "match/rules/match_constants.h"
+#include "match/rules/playfield.h"
 
 namespace z3 {
 

@@ -1,8 +1,8 @@
-#include "match/detonation.h"
+#include "match/rules/detonation.h"
 
 #include <array>
 
-#include "match/match.h"
+#include "match/rules/match.h"
 
 namespace z3 {
 

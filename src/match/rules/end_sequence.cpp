@@ -1,8 +1,8 @@
-#include "match/end_sequence.h"
+#include "match/rules/end_sequence.h"
 
-#include "match/board_behaviours.h"
-#include "match/board_effects.h"
-#include "match/match.h"
+#include "match/rules/board_behaviours.h"
+#include "match/rules/board_effects.h"
+#include "match/rules/match.h"
 
 namespace z3 {
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "match/match_timer.h"
+#include "match/rules/match_timer.h"
 
 namespace z3 {
 

@@ -2,8 +2,8 @@
 #include <array>
 #include <cstdint>
 
-#include "match/block.h"
-#include "match/match_timer.h"
+#include "match/rules/block.h"
+#include "match/rules/match_timer.h"
 
 namespace z3 {
 

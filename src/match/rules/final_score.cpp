@@ -1,8 +1,8 @@
-#include "match/final_score.h"
+#include "match/rules/final_score.h"
 
 #include <algorithm>
 
-#include "match/match_constants.h"
+#include "match/rules/match_constants.h"
 
 namespace z3 {
 

@@ -1,8 +1,8 @@
-#include "match/gravity.h"
+#include "match/rules/gravity.h"
 
 #include <utility>
 
-#include "match/playfield.h"
+#include "match/rules/playfield.h"
 
 namespace z3 {
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <array>
 
-#include "match/match_constants.h"
+#include "match/rules/match_constants.h"
 
 namespace z3 {
 

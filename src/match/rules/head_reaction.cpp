@@ -1,9 +1,9 @@
-#include "match/head_reaction.h"
+#include "match/rules/head_reaction.h"
 
 #include <vector>
 
 #include "core/random_generator.h"
-#include "match/match.h"
+#include "match/rules/match.h"
 
 namespace z3 {
 

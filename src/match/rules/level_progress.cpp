@@ -1,11 +1,11 @@
-#include "match/level_progress.h"
+#include "match/rules/level_progress.h"
 
 #include <algorithm>
 
-#include "match/board_effects.h"
-#include "match/head_reaction.h"
-#include "match/match.h"
-#include "match/piece_control.h"
+#include "match/rules/board_effects.h"
+#include "match/rules/head_reaction.h"
+#include "match/rules/match.h"
+#include "match/rules/piece_control.h"
 
 namespace z3 {
 

@@ -1,13 +1,13 @@
-#include "match/match.h"
+#include "match/rules/match.h"
 
 #include <algorithm>
 
 #include "core/random_generator.h"
-#include "match/board_behaviours.h"
-#include "match/board_effects.h"
-#include "match/bonus_system.h"
-#include "match/head_reaction.h"
-#include "match/piece_draw.h"
+#include "match/rules/board_behaviours.h"
+#include "match/rules/board_effects.h"
+#include "match/bonus/bonus_system.h"
+#include "match/rules/head_reaction.h"
+#include "match/rules/piece_draw.h"
 
 namespace z3 {
 

@@ -3,11 +3,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "match/block.h"
-#include "match/match_settings.h"
-#include "match/match_timer.h"
-#include "match/mode_clock.h"
-#include "match/player_board.h"
+#include "match/rules/block.h"
+#include "match/rules/match_settings.h"
+#include "match/rules/match_timer.h"
+#include "match/rules/mode_clock.h"
+#include "match/rules/player_board.h"
 
 namespace z3 {
 

@@ -1,4 +1,4 @@
-#include "match/match_timer.h"
+#include "match/rules/match_timer.h"
 
 #include "gfx/anim_timer.h"
 

@@ -1,7 +1,7 @@
-#include "match/mode_clock.h"
+#include "match/rules/mode_clock.h"
 
-#include "match/board_effects.h"
-#include "match/match.h"
+#include "match/rules/board_effects.h"
+#include "match/rules/match.h"
 
 namespace z3 {
 

@@ -2,8 +2,8 @@
 #include <array>
 #include <cstdint>
 
-#include "match/bonus_catalogue.h"
-#include "match/match_timer.h"
+#include "match/bonus/bonus_catalogue.h"
+#include "match/rules/match_timer.h"
 
 namespace z3 {
 

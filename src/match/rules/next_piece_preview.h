@@ -2,7 +2,7 @@
 #include <array>
 #include <cstdint>
 
-#include "match/match_constants.h"
+#include "match/rules/match_constants.h"
 
 namespace z3 {
 

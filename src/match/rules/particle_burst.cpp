@@ -1,4 +1,4 @@
-#include "match/particle_burst.h"
+#include "match/rules/particle_burst.h"
 
 #include <algorithm>
 #include <array>

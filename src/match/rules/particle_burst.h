@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "match/match_timer.h"
+#include "match/rules/match_timer.h"
 
 namespace z3 {
 

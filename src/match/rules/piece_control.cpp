@@ -1,9 +1,9 @@
-#include "match/piece_control.h"
+#include "match/rules/piece_control.h"
 
 #include <utility>
 
 #include "core/random_generator.h"
-#include "match/match.h"
+#include "match/rules/match.h"
 
 namespace z3 {
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "match/match_constants.h"
+#include "match/rules/match_constants.h"
 
 namespace z3 {
 

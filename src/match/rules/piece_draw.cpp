@@ -1,7 +1,7 @@
-#include "match/piece_draw.h"
+#include "match/rules/piece_draw.h"
 
 #include "core/random_generator.h"
-#include "match/match.h"
+#include "match/rules/match.h"
 
 namespace z3 {
 

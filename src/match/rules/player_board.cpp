@@ -1,7 +1,7 @@
-#include "match/player_board.h"
+#include "match/rules/player_board.h"
 
-#include "match/board_effects.h"
-#include "match/match.h"
+#include "match/rules/board_effects.h"
+#include "match/rules/match.h"
 
 namespace z3 {
 

@@ -3,12 +3,12 @@
 #include <cstdint>
 
 #include "input/board_keys.h"
-#include "match/bonus_board.h"
-#include "match/cpu_plan.h"
-#include "match/match_constants.h"
-#include "match/match_timer.h"
-#include "match/next_piece_preview.h"
-#include "match/playfield.h"
+#include "match/bonus/bonus_board.h"
+#include "match/computer/cpu_plan.h"
+#include "match/rules/match_constants.h"
+#include "match/rules/match_timer.h"
+#include "match/rules/next_piece_preview.h"
+#include "match/rules/playfield.h"
 
 namespace z3 {
 

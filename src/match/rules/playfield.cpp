@@ -1,9 +1,9 @@
-#include "match/playfield.h"
+#include "match/rules/playfield.h"
 
 #include <algorithm>
 
-#include "match/match.h"
-#include "match/piece_control.h"
+#include "match/rules/match.h"
+#include "match/rules/piece_control.h"
 
 namespace z3 {
 

@@ -4,12 +4,12 @@
 #include <optional>
 #include <vector>
 
-#include "match/block.h"
-#include "match/end_sequence.h"
-#include "match/falling_piece.h"
-#include "match/match_constants.h"
-#include "match/match_timer.h"
-#include "match/particle_burst.h"
+#include "match/rules/block.h"
+#include "match/rules/end_sequence.h"
+#include "match/rules/falling_piece.h"
+#include "match/rules/match_constants.h"
+#include "match/rules/match_timer.h"
+#include "match/rules/particle_burst.h"
 
 namespace z3 {
 

@@ -1,12 +1,12 @@
 // The playing state of a board: a piece is spawned, steered by the four action keys, and falls
 // until it locks; then the board resolves.
 #include "core/random_generator.h"
-#include "match/board_behaviours.h"
-#include "match/board_effects.h"
-#include "match/head_reaction.h"
-#include "match/match.h"
-#include "match/piece_control.h"
-#include "match/piece_draw.h"
+#include "match/rules/board_behaviours.h"
+#include "match/rules/board_effects.h"
+#include "match/rules/head_reaction.h"
+#include "match/rules/match.h"
+#include "match/rules/piece_control.h"
+#include "match/rules/piece_draw.h"
 
 namespace z3 {
 

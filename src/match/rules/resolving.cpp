@@ -2,14 +2,14 @@
 // the removal animations and gravity, until a pass finds nothing.
 #include <algorithm>
 
-#include "match/board_behaviours.h"
-#include "match/board_effects.h"
-#include "match/bonus_system.h"
-#include "match/clear_check.h"
-#include "match/detonation.h"
-#include "match/gravity.h"
-#include "match/level_progress.h"
-#include "match/match.h"
+#include "match/rules/board_behaviours.h"
+#include "match/rules/board_effects.h"
+#include "match/bonus/bonus_system.h"
+#include "match/rules/clear_check.h"
+#include "match/rules/detonation.h"
+#include "match/rules/gravity.h"
+#include "match/rules/level_progress.h"
+#include "match/rules/match.h"
 
 namespace z3 {
 

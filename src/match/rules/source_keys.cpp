@@ -1,7 +1,7 @@
-#include "match/source_keys.h"
+#include "match/rules/source_keys.h"
 
 #include "input/input_system.h"
-#include "match/player_board.h"
+#include "match/rules/player_board.h"
 
 namespace z3 {
 

@@ -1,12 +1,12 @@
-#include "match/state_hash.h"
+#include "match/rules/state_hash.h"
 
 #include <type_traits>
 
 #include "core/random_generator.h"
-#include "match/board_behaviours.h"
-#include "match/bonus_system.h"
-#include "match/match.h"
-#include "match/state_hasher.h"
+#include "match/rules/board_behaviours.h"
+#include "match/bonus/bonus_system.h"
+#include "match/rules/match.h"
+#include "match/rules/state_hasher.h"
 
 namespace z3 {
 

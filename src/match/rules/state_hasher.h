@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <type_traits>
 
-#include "match/match_timer.h"
+#include "match/rules/match_timer.h"
 
 namespace z3 {
 

@@ -1,7 +1,7 @@
-#include "match/bonus_tour.h"
+#include "match/runner/bonus_tour.h"
 
-#include "match/match_runner.h"
-#include "match/match_trace.h"
+#include "match/runner/match_runner.h"
+#include "match/runner/match_trace.h"
 
 namespace z3 {
 

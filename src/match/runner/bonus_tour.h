@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "match/bonus_catalogue.h"
+#include "match/bonus/bonus_catalogue.h"
 
 namespace z3 {
 

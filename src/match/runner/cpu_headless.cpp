@@ -1,11 +1,11 @@
-#include "match/cpu_headless.h"
+#include "match/runner/cpu_headless.h"
 
 #include "core/random_generator.h"
 #include "input/board_keys.h"
-#include "match/cpu_step.h"
-#include "match/match.h"
-#include "match/match_runner.h"
-#include "match/source_keys.h"
+#include "match/computer/cpu_step.h"
+#include "match/rules/match.h"
+#include "match/runner/match_runner.h"
+#include "match/rules/source_keys.h"
 
 namespace z3 {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "input/input_system.h"
-#include "match/bonus_catalogue.h"
+#include "match/bonus/bonus_catalogue.h"
 
 namespace z3 {
 

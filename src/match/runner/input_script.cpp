@@ -1,9 +1,9 @@
-#include "match/input_script.h"
+#include "match/runner/input_script.h"
 
 #include <cctype>
 #include <charconv>
 
-#include "match/player_board.h"
+#include "match/rules/player_board.h"
 
 namespace z3 {
 

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "match/match_constants.h"
+#include "match/rules/match_constants.h"
 
 namespace z3 {
 

@@ -1,13 +1,13 @@
-#include "match/match_runner.h"
+#include "match/runner/match_runner.h"
 
 #include <memory>
 
 #include "core/random_generator.h"
 #include "input/board_keys.h"
-#include "match/cpu_headless.h"
-#include "match/final_score.h"
-#include "match/match_trace.h"
-#include "match/state_hash.h"
+#include "match/runner/cpu_headless.h"
+#include "match/rules/final_score.h"
+#include "match/runner/match_trace.h"
+#include "match/rules/state_hash.h"
 
 namespace z3 {
 

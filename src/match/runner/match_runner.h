@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "match/input_script.h"
-#include "match/match.h"
+#include "match/runner/input_script.h"
+#include "match/rules/match.h"
 
 namespace z3 {
 

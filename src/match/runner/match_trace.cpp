@@ -1,4 +1,4 @@
-#include "match/match_trace.h"
+#include "match/runner/match_trace.h"
 
 #include <cinttypes>
 

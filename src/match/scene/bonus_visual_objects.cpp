@@ -1,9 +1,9 @@
-#include "match/bonus_visual_objects.h"
+#include "match/scene/bonus_visual_objects.h"
 
 #include <string>
 
-#include "match/catalogue_grid.h"
-#include "match/player_board.h"
+#include "match/bonus/catalogue_grid.h"
+#include "match/rules/player_board.h"
 
 namespace z3 {
 

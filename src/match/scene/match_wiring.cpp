@@ -1,9 +1,9 @@
-#include "match/match_wiring.h"
+#include "match/scene/match_wiring.h"
 
 #include <algorithm>
 
 #include "data/game_tables.h"
-#include "match/match.h"
+#include "match/rules/match.h"
 #include "sound/sound_system.h"
 
 namespace z3 {
