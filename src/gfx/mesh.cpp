@@ -133,6 +133,8 @@ bool CreateQuadMesh(const std::string& meshName, float width, float height, std:
     mesh->verticesPerFrame = 4;
     mesh->primitivesPerFrame = 2;
     mesh->frameCount = 1;
+    mesh->vertexColoured = true;
+    mesh->vertexColour = argb;
     g_meshBank.Insert(meshName, std::move(mesh));
     return true;
 }

@@ -43,6 +43,9 @@ public:
     std::uint32_t frameCount = 0;
     std::uint32_t variants = 1; // 4 when the mesh holds mirrored copies of each frame
     bool cull = false;
+    // Meshes without a texture carry their colour in their vertices (quad meshes).
+    bool vertexColoured = false;
+    std::uint32_t vertexColour = 0xFFFFFFFFu;
 };
 
 // Sprite mesh layouts: a two-triangle strip per frame by default; `listForm` six vertices as a
@@ -62,7 +65,9 @@ struct SpriteMeshOptions {
 bool CreateSpriteMesh(const std::string& meshName, const std::string& textureName, const SpriteMeshOptions& options);
 
 // An untextured rectangle with its top-left corner at the object's position (x 0..width, y 0 down
-// to -height), in one ARGB colour.
+// to -height), in one ARGB colour. It has no texture name: an object shows it through a sprite
+// group whose frame names the mesh, and it is drawn in its colour (times the object's opacity,
+// and the object's colour in the colour modes, when the object is lit).
 bool CreateQuadMesh(const std::string& meshName, float width, float height, std::uint32_t argb);
 
 // Vertex helpers for the other mesh kinds (text meshes and the like).

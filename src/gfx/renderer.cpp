@@ -163,6 +163,11 @@ bool DrawMesh(const Mesh& mesh, const TextureEntry* entry, std::int32_t frame) {
     const bool unlit = a.stencilWriter || !a.lit;
     if (unlit) {
         b.SetTextureStage(0, Select(StageArg::Diffuse, StageArg::Diffuse));
+    } else if (mesh.vertexColoured) {
+        // Lighting replaces vertex colours by the material, so the mesh's colour goes into it.
+        const auto channel = [&](int shift) { return static_cast<float>((mesh.vertexColour >> shift) & 0xFF) / 255.0f; };
+        material = Material{channel(16) * material.r, channel(8) * material.g, channel(0) * material.b, channel(24) * f};
+        b.SetTextureStage(0, Select(StageArg::Diffuse, StageArg::Diffuse));
     } else if (colourMode >= 1 && colourMode <= 4) {
         StageState s;
         s.colourArg1 = StageArg::Texture;
@@ -234,8 +239,9 @@ void DrawImageFrame(const std::string& imageName, std::int32_t frame) {
     const SpriteFrame& f = group->frames[static_cast<std::size_t>(frame)];
     const Mesh* mesh = g_meshBank.Find(f.textureName);
     if (!mesh) return;
-    const TextureEntry* entry = FindTexture(mesh->textureName);
-    if (!entry) return;
+    // A mesh without a texture (a quad) draws in its own colour.
+    const TextureEntry* entry = mesh->textureName.empty() ? nullptr : FindTexture(mesh->textureName);
+    if (!entry && !mesh->textureName.empty()) return;
     DrawMesh(*mesh, entry, f.index);
 }
 

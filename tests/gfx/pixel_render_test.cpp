@@ -10,6 +10,7 @@
 #include "gfx/graphics_device.h"
 #include "gfx/mesh.h"
 #include "gfx/renderer.h"
+#include "gfx/screen_object.h"
 #include "gfx/texture_bank.h"
 #include "platform/window.h"
 
@@ -267,6 +268,36 @@ TEST_F(PixelTest, FlippedSpriteMirrorsItsFrame) {
     ASSERT_TRUE(shot);
     EXPECT_EQ(RgbOf(shot->Pixel32(102, 108)).r, 255);
     EXPECT_EQ(RgbOf(shot->Pixel32(202, 108)).b, 255);
+}
+
+// An object shows a quad mesh through a sprite group, as the screen transitions and the match
+// scene do: lit, it takes the quad's colour times its opacity; unlit, the quad's colour alone.
+TEST_F(PixelTest, ObjectShowsAQuadMeshInItsColour) {
+    ASSERT_TRUE(CreateQuadMesh("PLATE", 40, 30, 0xFF20C040u));
+    ASSERT_NE(RegisterSpriteGroup("PLATE", "PLATE", 1, 0), nullptr);
+    ScreenObject lit, faded, unlit;
+    for (ScreenObject* o : {&lit, &faded, &unlit}) {
+        o->screenSpace = true;
+        o->alwaysBlend = false;
+        o->SetImage("PLATE");
+    }
+    lit.Place(100, 100);
+    faded.Place(200, 100);
+    faded.opacity.current = 50;
+    unlit.Place(300, 100);
+    unlit.lit = false;
+    unlit.opacity.current = 50;
+    RenderFrame([&] {
+        lit.Draw();
+        faded.Draw();
+        unlit.Draw();
+    });
+    auto shot = CaptureScreen(false);
+    ASSERT_TRUE(shot);
+    ExpectNear(RgbOf(shot->Pixel32(120, 115)), {0x20, 0xC0, 0x40}, 2, "lit quad");
+    ExpectNear(RgbOf(shot->Pixel32(120, 131)), {0, 0, 0}, 0, "below the quad's 30 rows");
+    ExpectNear(RgbOf(shot->Pixel32(220, 115)), {0x10, 0x60, 0x20}, 2, "half opacity over black");
+    ExpectNear(RgbOf(shot->Pixel32(320, 115)), {0x20, 0xC0, 0x40}, 2, "unlit: the vertex colour");
 }
 
 TEST_F(PixelTest, CaptureWithBorderRepeatsTheEdges) {
