@@ -91,7 +91,9 @@ void TriggerNote(ChannelState& ch) {
     if (!instrument || ch.note < 1 || ch.note > 96) return;
     const std::uint8_t entry = instrument->noteSample[std::size_t(ch.note - 1)];
     if (entry >= instrument->samples.size()) {
+        // Nothing to play: the note still ends the one before it.
         ch.sample = nullptr;
+        ch.changes = static_cast<std::uint8_t>((ch.changes & ~(kChangeStart | kChangeOffset)) | kChangeStop);
         return;
     }
     ch.sampleNumber = entry;

@@ -51,6 +51,9 @@ int SoftwareMixer::closeVoices() {
 
 int SoftwareMixer::setTimerRate(int bpm) {
     if (bpm < 32 || bpm > 255) return kAudioInvalidParameter;
+    // A tick lasts 2.5 ÷ bpm seconds. The count is of output frames, not of values: mixChunk
+    // measures its runs in frames whether the output is mono or stereo, so a stereo frame's two
+    // values must not count twice (doubling the rate for stereo here would halve the tempo).
     samplesPerTick_ = static_cast<std::uint32_t>(rate_) * 5u / (static_cast<std::uint32_t>(bpm) * 2u);
     return kAudioOk;
 }

@@ -319,7 +319,10 @@ std::unique_ptr<AudioSample> SoundSystem::loadSample(std::string_view path) {
 }
 
 void SoundSystem::pauseOutput() {
+    if (paused) return;
     paused = true;
+    // A song that ended itself is paused already; it must stay ended when the window comes back.
+    musicPlayingBeforePause = musicLoaded && !(modulePlayerState().flags & kPlayerPaused);
     if (musicLoaded) pauseModule();
     else stopMixingThread();
 }
@@ -328,7 +331,8 @@ void SoundSystem::resumeOutput() {
     if (!paused) return;
     paused = false;
     if (audioReady) startMixingThread();
-    if (musicLoaded) resumeModule();
+    if (musicLoaded && musicPlayingBeforePause) resumeModule();
+    musicPlayingBeforePause = false;
 }
 
 void setGameChannelPanning(MusicModule& module) {

@@ -65,6 +65,7 @@ public:
     bool musicEnabled = true;
     bool effectsEnabled = true;
     bool paused = false;
+    bool musicPlayingBeforePause = false; // what resumeOutput may restart
     std::unique_ptr<MusicModule> module;
     std::array<int, kEffectSlots> effectVoice{};
     std::array<SoundHandle, kEffectSlots> effectOnVoice{};

@@ -43,16 +43,42 @@ int ReadWave(const MemoryFile& file, AudioSample& sample) {
             // The chunk's pad byte belongs to the sample; what the file does not hold is not read.
             const std::size_t available = file.size() - bodyStart;
             const std::uint32_t length = static_cast<std::uint32_t>(std::min<std::uint64_t>(evenSize, available));
+            const std::uint8_t* bytes = file.data() + bodyStart;
             sample = AudioSample{};
-            sample.length = length;
             sample.rate = static_cast<std::uint16_t>(rate);
             sample.format = bits != 8 ? kSample16Bit : 0;
-            if (channels != 1) sample.format |= kSampleStereoMark;
-            if (int code = createAudioData(sample)) return code;
-            std::memcpy(sample.data.data(), file.data() + bodyStart, length);
-            // 8-bit wave data is unsigned; the mixer wants signed bytes.
-            if (bits == 8) {
-                for (std::uint32_t i = 0; i < length; ++i) sample.data[i] ^= 0x80;
+            if (channels <= 1) {
+                sample.length = length;
+                if (int code = createAudioData(sample)) return code;
+                std::memcpy(sample.data.data(), bytes, length);
+                // 8-bit wave data is unsigned; the mixer wants signed bytes.
+                if (bits == 8) {
+                    for (std::uint32_t i = 0; i < length; ++i) sample.data[i] ^= 0x80;
+                }
+            } else {
+                // The mixer plays one channel. Taken as it stands, interleaved data would play
+                // an octave low and twice as long, so the channels are averaged into one.
+                sample.format |= kSampleStereoMark;
+                const std::uint32_t width = bits == 8 ? 1 : 2;
+                const std::uint32_t frames = length / (width * channels);
+                sample.length = frames * width;
+                if (int code = createAudioData(sample)) return code;
+                for (std::uint32_t f = 0; f < frames; ++f) {
+                    const std::uint8_t* frame = bytes + std::size_t(f) * width * channels;
+                    std::int32_t sum = 0;
+                    for (std::uint32_t c = 0; c < channels; ++c) {
+                        if (width == 1) sum += std::int32_t(frame[c]) - 128;
+                        else sum += std::int16_t(std::uint16_t(frame[2 * c] | frame[2 * c + 1] << 8));
+                    }
+                    const std::int32_t mean = sum / std::int32_t(channels);
+                    if (width == 1) {
+                        sample.data[f] = static_cast<std::uint8_t>(static_cast<std::int8_t>(mean));
+                    } else {
+                        const auto v = static_cast<std::uint16_t>(static_cast<std::int16_t>(mean));
+                        sample.data[2 * f] = static_cast<std::uint8_t>(v & 0xFF);
+                        sample.data[2 * f + 1] = static_cast<std::uint8_t>(v >> 8);
+                    }
+                }
             }
             return writeAudioData(sample);
         }

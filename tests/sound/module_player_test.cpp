@@ -3,6 +3,7 @@
 #include "sound/audio_output.h"
 #include "sound/module_player.h"
 #include "sound/music_module.h"
+#include "sound/pitch_tables.h"
 #include "sound/wave_file_driver.h"
 #include "support/temp_dir.h"
 #include "xm_builder.h"
@@ -35,9 +36,7 @@ struct PlayerTest : ::testing::Test {
         ASSERT_EQ(openAudio(request), kAudioOk);
     }
     void TearDown() override {
-        stopModule();
-        freeModule(module);
-        closeVoices();
+        Unload();
         closeAudio();
         setWaveOutputPath("");
     }
@@ -45,6 +44,12 @@ struct PlayerTest : ::testing::Test {
         ASSERT_EQ(Load(xm, module), kAudioOk);
         ASSERT_EQ(openVoices(xm.channels), kAudioOk);
         ASSERT_EQ(playModule(), kAudioOk);
+    }
+    // Stops and frees the module so that the next case can start another.
+    void Unload() {
+        stopModule();
+        freeModule(module);
+        closeVoices();
     }
     void Ticks(int n) {
         for (int i = 0; i < n; ++i) playerTick();
@@ -111,9 +116,7 @@ TEST_F(PlayerTest, SpeedAndTempoEffect) {
         EXPECT_EQ(p.speed, c.speed) << int(c.parameter);
         EXPECT_EQ(p.bpm, c.bpm) << int(c.parameter);
         EXPECT_EQ(timerSamplesPerTick(), 44100u * 5 / (unsigned(c.bpm) * 2)) << int(c.parameter);
-        stopModule();
-        freeModule(module);
-        closeVoices();
+        Unload();
     }
 }
 
@@ -143,9 +146,7 @@ TEST_F(PlayerTest, PositionJumpAndPatternBreak) {
         ModulePlayer p = modulePlayerState();
         EXPECT_EQ(p.order, c.order) << c.name;
         EXPECT_EQ(p.row, c.row) << c.name;
-        stopModule();
-        freeModule(module);
-        closeVoices();
+        Unload();
     }
 }
 
@@ -259,9 +260,7 @@ TEST_F(PlayerTest, EffectsMoveTheirValuesWithinLimits) {
         Ticks(c.ticks);
         SCOPED_TRACE(c.name);
         c.check(Channel(0));
-        stopModule();
-        freeModule(module);
-        closeVoices();
+        Unload();
     }
 }
 
@@ -297,9 +296,7 @@ TEST_F(PlayerTest, PatternLoopAndPatternDelayRepeatRows) {
         EXPECT_EQ(modulePlayerState().row, 1);
         Ticks(1);
         EXPECT_EQ(modulePlayerState().row, 2);
-        stopModule();
-        freeModule(module);
-        closeVoices();
+        Unload();
     }
     {
         XmModule xm;
@@ -323,6 +320,142 @@ TEST_F(PlayerTest, JumpToContinuesAtTheNextRow) {
     ModulePlayer p = modulePlayerState();
     EXPECT_EQ(p.order, 2);
     EXPECT_EQ(p.row, 3);
+}
+
+TEST_F(PlayerTest, ANoteWithoutASampleStopsThePreviousNote) {
+    XmModule xm;
+    xm.speed = 1;
+    xm.instruments.push_back(SimpleInstrument(4000, 64, true));
+    xm.instruments.push_back(test::XmInstrument{}); // no sample for any note
+    xm.cell(0, 0, 0) = {kC4, 1};
+    xm.cell(0, 1, 0) = {kC4, 2};
+    Start(xm);
+    Ticks(1);
+    ASSERT_TRUE(Playing(0));
+    Ticks(1);
+    EXPECT_FALSE(Playing(0)) << "the looped note of instrument 1 must not ring on";
+}
+
+// C-4 is 8363 Hz in both frequency modes. In Amiga mode A-4's period, 16287 >> 4 = 1017.9, is cut to
+// 1017, which puts it 0.1% above the linear table's 14064 Hz.
+TEST_F(PlayerTest, NoteFrequenciesInBothModes) {
+    struct Case { std::uint16_t flags; std::uint8_t note; std::uint32_t hertz; };
+    const Case cases[] = {{1, kC4, 8363}, {1, kC4 + 9, 14064}, {0, kC4, 8363}, {0, kC4 + 9, 14078}};
+    for (const Case& c : cases) {
+        XmModule xm;
+        xm.flags = c.flags;
+        xm.instruments.push_back(SimpleInstrument());
+        xm.cell(0, 0, 0) = {c.note, 1};
+        Start(xm);
+        Ticks(6);
+        std::uint32_t hertz = 0;
+        getVoiceFrequency(modulePlayerState().voice[0], hertz);
+        // The mixer keeps the frequency as a 20.12 step per output frame: 44100 ÷ 4096, about 11 Hz.
+        EXPECT_NEAR(double(hertz), double(c.hertz), 11.0) << "mode " << c.flags << ", note " << int(c.note);
+        EXPECT_EQ(periodFrequency(Channel(0).finalPeriod, c.flags != 0), c.hertz) << "mode " << c.flags;
+        Unload();
+    }
+}
+
+// The envelope value (in volume steps) after each tick from the note on: a sustain point holds
+// until key off (read on tick 8), a loop runs between its points for as long as the note lasts.
+TEST_F(PlayerTest, VolumeEnvelopeTickByTick) {
+    struct Case {
+        const char* name;
+        test::XmEnvelope envelope;
+        std::vector<int> values;
+    };
+    const Case cases[] = {
+        {"sustain on point 1", {{{0, 0}, {4, 64}, {8, 32}}, 1, 0, 0, 1 | 2},
+         {0, 16, 32, 48, 64, 64, 64, 64, 64, 56, 48, 40, 32, 32}},
+        {"loop from point 2 back to 0", {{{0, 64}, {2, 0}, {4, 64}}, 0, 0, 2, 1 | 4},
+         {64, 32, 0, 32, 64, 32, 0, 32, 64, 32, 0, 32, 64, 32}},
+    };
+    for (const Case& c : cases) {
+        XmModule xm;
+        xm.speed = 8;
+        test::XmInstrument ins = SimpleInstrument(4000, 64, true);
+        ins.volume = c.envelope;
+        xm.instruments.push_back(ins);
+        xm.cell(0, 0, 0) = {kC4, 1};
+        xm.cell(0, 1, 0) = {kKeyOff};
+        Start(xm);
+        Ticks(8);
+        std::vector<int> seen;
+        for (std::size_t i = 0; i < c.values.size(); ++i) {
+            seen.push_back(Channel(0).volumeEnvelope.value / 256);
+            Ticks(1);
+        }
+        EXPECT_EQ(seen, c.values) << c.name;
+        Unload();
+    }
+}
+
+TEST_F(PlayerTest, MultiRetriggerChangesTheVolumeAtEachRetrigger) {
+    // A sample of volume 40, one row of six ticks: interval 2 retriggers on ticks 2 and 4.
+    struct Case { std::uint8_t parameter; int volume; };
+    const Case cases[] = {
+        {0x52, 8},  // -16 twice
+        {0x72, 10}, // halved twice
+        {0xE2, 64}, // 1.5 times, held at 64
+        {0xD3, 56}, // +16 once, interval 3
+        {0x02, 40}, // no change
+    };
+    for (const Case& c : cases) {
+        XmModule xm;
+        test::XmInstrument ins = SimpleInstrument(20000, 64, false);
+        ins.samples[0].volume = 40;
+        xm.instruments.push_back(ins);
+        xm.cell(0, 0, 0) = {kC4, 1, 0, 27, c.parameter};
+        Start(xm);
+        Ticks(6 + 5);
+        EXPECT_EQ(Channel(0).volume, c.volume) << std::hex << int(c.parameter);
+        EXPECT_EQ(Volume(0), c.volume) << std::hex << int(c.parameter);
+        std::uint32_t position = 0;
+        getVoicePosition(modulePlayerState().voice[0], position);
+        EXPECT_EQ(position, 0u) << "retriggered, and nothing mixed since";
+        Unload();
+    }
+}
+
+TEST_F(PlayerTest, GlobalVolumeReachesTheVoices) {
+    XmModule xm;
+    xm.instruments.push_back(SimpleInstrument(4000, 64, true));
+    xm.patterns[0].rows = 8;
+    xm.cell(0, 0, 0) = {kC4, 1, 0, 16, 0x20}; // G20: half
+    xm.cell(0, 1, 0) = {0, 0, 0, 17, 0x04};   // H04: down 4 on each later tick
+    Start(xm);
+    Ticks(6);
+    EXPECT_EQ(Volume(0), 32);
+    Ticks(11);
+    EXPECT_EQ(modulePlayerState().globalVolume, 32 - 5 * 4);
+    EXPECT_EQ(Volume(0), 64 * 12 / 64);
+    setModuleVolume(48);
+    Ticks(1);
+    EXPECT_EQ(Volume(0), 48);
+}
+
+TEST_F(PlayerTest, AutoVibratoSweepsUpToItsDepth) {
+    // Sine, sweep 4, depth 8, rate 64: a quarter period a tick, the depth growing by 2 a tick for four
+    // ticks. The period moves by wave × 4 × depth ÷ 256 ticks: -1, 0, 6, 0, then the full -7, 0, 8.
+    XmModule xm;
+    test::XmInstrument ins = SimpleInstrument(4000, 64, true);
+    ins.vibratoType = 0;
+    ins.vibratoSweep = 4;
+    ins.vibratoDepth = 8;
+    ins.vibratoRate = 64;
+    xm.instruments.push_back(ins);
+    xm.cell(0, 0, 0) = {kC4, 1};
+    Start(xm);
+    Ticks(6);
+    std::vector<int> bends;
+    for (int i = 0; i < 7; ++i) {
+        const ChannelState ch = Channel(0);
+        bends.push_back(ch.finalPeriod - ch.outputPeriod);
+        Ticks(1);
+    }
+    EXPECT_EQ(bends, (std::vector<int>{-1, 0, 6, 0, -7, 0, 8}));
+    EXPECT_EQ(Channel(0).autoVibratoDepth, 8 * 256);
 }
 
 TEST(ModuleLoader, RefusesWhatIsNotAVersion104Module) {

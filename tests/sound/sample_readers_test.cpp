@@ -31,7 +31,11 @@ TEST(WaveReader, ReadsPcmSamples) {
         {"16-bit mono", {1, 1, 16, 22050, {0x34, 0x12, 0xFF, 0x7F}}, 4, kSample16Bit, {0x34, 0x12, 0xFF, 0x7F}},
         {"8-bit turns unsigned into signed", {1, 1, 8, 11025, {0x80, 0xFF, 0x00, 0x81}}, 4, 0, {0x00, 0x7F, 0x80, 0x01}},
         {"odd data chunk takes its pad byte", {1, 1, 8, 8000, {0x80, 0x80, 0x80}}, 4, 0, {0x00, 0x00, 0x00, 0x55 ^ 0x80}},
-        {"stereo is marked and played as one channel", {1, 2, 16, 44100, {1, 0, 2, 0}}, 4, kSample16Bit | kSampleStereoMark, {1, 0, 2, 0}},
+        // Two channels become one, their average, so that a stereo file keeps its pitch and length.
+        {"16-bit stereo is averaged into one channel", {1, 2, 16, 44100, {100, 0, 44, 1, 0x9C, 0xFF, 0xD4, 0xFE}}, 4,
+         kSample16Bit | kSampleStereoMark, {200, 0, 0x38, 0xFF}},
+        {"8-bit stereo is averaged into one channel", {1, 2, 8, 22050, {0x8A, 0x9E, 0x76, 0x62, 0x80, 0x80}}, 3,
+         kSampleStereoMark, {20, 256 - 20, 0}},
         {"unknown chunks are skipped", {1, 1, 8, 8000, {0x80, 0x90}, 0, true}, 2, 0, {0x00, 0x10}},
         {"data declared past the end of the file is cut", {1, 1, 8, 8000, {0x80, 0x80}, 1000}, 2, 0, {0x00, 0x00}},
     };

@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 namespace z3 {
 namespace {
@@ -25,6 +27,11 @@ struct SoundSystemTest : ::testing::Test {
         test::XmModule four;
         four.channels = 4;
         dir.write("MUSIQUE/Four.xm", four.Build());
+        test::XmModule ends; // restart position beyond the song: it plays once
+        ends.speed = 1;
+        ends.patterns[0].rows = 2;
+        ends.restart = 1;
+        dir.write("MUSIQUE/Ends.xm", ends.Build());
         test::WaveFormat wave{1, 1, 8, 8000, std::vector<std::uint8_t>(8000, 0xC0)};
         dir.write("SON/Long.wav", test::WaveFile(wave));
         std::filesystem::current_path(dir.path());
@@ -37,6 +44,7 @@ struct SoundSystemTest : ::testing::Test {
         g_tables.sfxPriority[2] = 9;
         g_tables.musicFileName[0] = "Gone.xm";
         g_tables.musicFileName[1] = "four.XM";
+        g_tables.musicFileName[2] = "ENDS.XM";
         g_settings.musicVolume = 40;
         g_settings.soundVolume = 64;
         ASSERT_TRUE(StartSound({AudioOutputChoice::WaveFile, (dir / "out.wav").string()}));
@@ -128,16 +136,35 @@ TEST_F(SoundSystemTest, SlotSearchAndPriorities) {
 
 TEST_F(SoundSystemTest, PlayEffectTwiceSoundsLeftAndRightTogether) {
     g_sound.PlayMusicTrack(0);
+    // The mixing thread runs while the effect starts, so a voice started a pass late would lag.
+    startMixingThread();
     g_sound.playEffectTwice(3, 1, 13);
+    std::uint32_t left = 0, right = 0;
+    for (int wait = 0; wait < 400 && left < 800; ++wait) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        getVoicePosition(g_sound.effectVoice[1], left);
+    }
+    stopMixingThread();
     EXPECT_TRUE(SlotPlaying(1));
     EXPECT_TRUE(SlotPlaying(13));
     EXPECT_EQ(g_sound.effectOnVoice[1] >> 16, 3u);
     EXPECT_EQ(g_sound.effectOnVoice[13] >> 16, 3u);
     EXPECT_EQ(g_sound.effects[3].playCount, 2);
-    std::uint32_t left = 1, right = 2;
     getVoicePosition(g_sound.effectVoice[1], left);
     getVoicePosition(g_sound.effectVoice[13], right);
+    EXPECT_GT(left, 0u) << "the effect was mixed";
     EXPECT_EQ(left, right);
+}
+
+TEST_F(SoundSystemTest, ResumingLeavesASongThatEndedItselfEnded) {
+    g_sound.PlayMusicTrack(2);
+    ASSERT_TRUE(g_sound.musicLoaded);
+    for (int i = 0; i < 3; ++i) playerTick();
+    ASSERT_TRUE(modulePlayerState().flags & kPlayerPaused) << "two rows, then nowhere to go on";
+    g_sound.pauseOutput();
+    g_sound.resumeOutput();
+    stopMixingThread();
+    EXPECT_TRUE(modulePlayerState().flags & kPlayerPaused) << "the song must not start over";
 }
 
 TEST_F(SoundSystemTest, MusicAndEffectSwitches) {

@@ -1,0 +1,308 @@
+#include "widgets/edit_field.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "gfx/font.h"
+#include "gfx/text_mesh.h"
+#include "gfx/text_object.h"
+#include "gfx/texture_bank.h"
+#include "input/input_devices.h"
+#include "input/input_system.h"
+
+namespace z3 {
+
+namespace {
+
+constexpr const char* kBarPicture = "SAISIE-BARRE";
+constexpr const char* kMenuFont = "FONT-2";
+constexpr const char* kMeshPrefix = "EDIT-FIELD-TEXT";
+// The bar is cut into a left end, a slice of its middle and a right end, each 24 x 24, so one
+// picture makes fields of any width.
+constexpr std::int32_t kSlice = 24;
+constexpr std::int32_t kBarWidth = 640;
+enum BarFrame : std::int32_t { kLeftEnd = 0, kMiddle = 1, kRightEnd = 2 };
+
+// While a field edits, the mouse steers as in a binding capture, so that the pointer rests.
+constexpr std::int32_t kSteeringThreshold = 50;
+constexpr std::int32_t kSteeringHalfSize = 100;
+constexpr std::uint32_t kTick = 10;        // ms
+constexpr std::int32_t kBlinkStep = 10;    // brightness per tick while editing
+constexpr std::int32_t kFadeStep = 10;     // opacity per tick when appearing and leaving
+constexpr std::int32_t kTextPadding = 6;   // between the bar's ends and the text
+
+std::uint32_t g_nextMeshNumber = 0;
+
+bool IsMouseButtonDown() { return g_input.IsPressed(keys::MouseB1); }
+
+} // namespace
+
+// ---- EditBuffer ----
+
+void EditBuffer::Begin(const std::string& initial) {
+    text = initial.substr(0, rules.maxLength);
+    remembered = text;
+    caret = static_cast<int>(text.size()) - 1;
+}
+
+EditBuffer::Outcome EditBuffer::Type(std::uint8_t character, const Font& font) {
+    // The menu font has capitals only: a lower-case letter typed without shift is taken as its
+    // capital rather than refused without a word.
+    if (character >= 'a' && character <= 'z' && !FontHasGlyph(font, static_cast<char>(character)))
+        character = static_cast<std::uint8_t>(character - 'a' + 'A');
+    const bool shown = character == ' ' || FontHasGlyph(font, static_cast<char>(character));
+    const bool allowed = !rules.digitsOnly || (character >= '0' && character <= '9');
+    if (!shown || !allowed) return Outcome::Editing;
+    if (text.size() >= rules.maxLength) return rules.commitWhenFull ? Outcome::Commit : Outcome::Editing;
+    text.insert(text.begin() + (caret + 1), static_cast<char>(character));
+    ++caret;
+    return Outcome::Editing;
+}
+
+EditBuffer::Outcome EditBuffer::Apply(KeyCode code, std::uint8_t character, const Font& font) {
+    constexpr KeyCode kBack = 14, kHome = 92, kEnd = 97, kDelete = 101, kPadEnter = 86;
+    const int last = static_cast<int>(text.size()) - 1;
+    switch (code) {
+    case 0: return Type(character, font);
+    case keys::Left: caret = std::max(caret - 1, -1); break;
+    case keys::Right: caret = std::min(caret + 1, last); break;
+    case kHome: caret = -1; break;
+    case kEnd: caret = last; break;
+    case kBack:
+        if (caret >= 0) {
+            text.erase(static_cast<std::size_t>(caret), 1);
+            --caret;
+        }
+        break;
+    case kDelete:
+        if (caret + 1 <= last) text.erase(static_cast<std::size_t>(caret + 1), 1);
+        break;
+    case keys::Return:
+    case kPadEnter:
+        if (text.empty()) text = remembered;
+        return Outcome::Commit;
+    case keys::Escape:
+        text = remembered;
+        return Outcome::Cancel;
+    default: break;
+    }
+    return Outcome::Editing;
+}
+
+// ---- EditField ----
+
+EditField::EditField() {
+    screenSpace = true;
+    boundsScaled = false;
+    separateScale = true;
+    SetImage(kBarPicture, kMiddle);
+
+    for (BarFrame end : {kLeftEnd, kRightEnd}) {
+        ScreenObject* cap = backLayer.Make<ScreenObject>();
+        cap->screenSpace = true;
+        cap->parent = this;
+        cap->SetImage(kBarPicture, end);
+        cap->id = end;
+    }
+
+    meshNumber_ = g_nextMeshNumber++;
+    label_ = frontLayer.Make<TextObject>();
+    label_->screenSpace = true;
+    label_->parent = this;
+    label_->centreY = true;
+    label_->SetFont(kMenuFont);
+    label_->SetMeshName(std::string(kMeshPrefix) + std::to_string(meshNumber_));
+    CreateTextMesh(label_->meshName, kMenuFont);
+
+    // The caret: a thin upright slice of the bar, lit up.
+    caret_ = frontLayer.Make<ScreenObject>();
+    caret_->screenSpace = true;
+    caret_->parent = this;
+    caret_->separateScale = true;
+    caret_->attachment.ownScale[0] = 15;
+    caret_->SetImage(kBarPicture, kMiddle);
+    caret_->brightness.Set(200);
+    caret_->visible = false;
+
+    opacity.Set(0);
+    behaviour = &EditField::Appear;
+    exitBehaviour = &EditField::Exit;
+}
+
+EditField::~EditField() {
+    if (editing_) LeaveEntryModes();
+}
+
+void EditField::Configure(const EditRules& rules, const std::string& text, std::int32_t x, std::int32_t y,
+                          std::int32_t width, std::int32_t height) {
+    buffer_.rules = rules;
+    buffer_.Begin(text);
+    Place(x, y);
+    width_ = std::max(width, 2);
+    height_ = std::max(height, 2);
+    bounds = {-width_ / 2, -height_ / 2, width_, height_};
+    Layout();
+}
+
+void EditField::SetTextScale(std::int32_t percent) {
+    textScale_ = percent;
+    Layout();
+}
+
+void EditField::SetCentred(bool centred) {
+    centred_ = centred;
+    Layout();
+}
+
+// Sizes the bar to the field and places the text and the caret; runs whenever the text changes.
+void EditField::Layout() {
+    const std::int32_t end = std::min(height_, width_ / 2);
+    const std::int32_t endScale = end * 100 / kSlice;
+    scale.Set(std::max(width_ - 2 * end, 1) * 100 / kSlice);
+    scaleY.Set(height_ * 100 / kSlice);
+    for (std::size_t i = 0; i < backLayer.size(); ++i) {
+        ScreenObject* cap = backLayer.GetAt(i);
+        cap->attachment.ownScale[0] = cap->attachment.ownScale[1] = endScale;
+        const std::int32_t offset = width_ / 2 - end / 2;
+        cap->attachment.offsetX.Set(cap->id == kLeftEnd ? -offset : offset);
+    }
+
+    std::int32_t cellWidth = 35;
+    if (const Font* font = FindFont(label_->fontName)) cellWidth = font->cellWidth;
+    std::int32_t textScale = textScale_;
+    if (textScale <= 0) {
+        const std::int32_t room = width_ - 2 * kTextPadding;
+        const std::int32_t wanted = std::max<std::int32_t>(1, static_cast<std::int32_t>(buffer_.rules.maxLength) * cellWidth);
+        textScale = std::clamp(room * 100 / wanted, 10, 100);
+    }
+    for (int axis = 0; axis < 3; ++axis) label_->attachment.ownScale[axis] = textScale;
+    label_->SetText(buffer_.text);
+
+    const std::int32_t glyph = cellWidth * textScale / 100;
+    const std::int32_t textWidth = glyph * static_cast<std::int32_t>(buffer_.text.size());
+    const std::int32_t left = centred_ ? -textWidth / 2 : -width_ / 2 + kTextPadding;
+    label_->attachment.offsetX.Set(left);
+    caret_->attachment.offsetX.Set(left + glyph * (buffer_.caret + 1));
+    caret_->attachment.ownScale[1] = (height_ - 6) * 100 / kSlice;
+}
+
+// The ends, the text and the caret fade with the bar.
+void EditField::ShareOpacity() {
+    for (ObjectLayer* layer : {&backLayer, &frontLayer})
+        for (std::size_t i = 0; i < layer->size(); ++i) layer->GetAt(i)->opacity.Set(opacity.current);
+}
+
+void EditField::StartEditing() {
+    if (editing_) return;
+    g_devices.mouse.EnterMouseSteering(kSteeringThreshold, kSteeringHalfSize);
+    g_input.SetTextEntryMode(true);
+    buffer_.Begin(buffer_.text);
+    editing_ = true;
+    caret_->visible = true;
+    brightness.current = 0;
+    brightness.limitA = 0;
+    brightness.limitB = 100;
+    brightness.target = 100;
+    brightness.speed = kBlinkStep;
+    Layout();
+    behaviour = &EditField::Editing;
+}
+
+void EditField::LeaveEntryModes() {
+    g_input.SetTextEntryMode(false);
+    g_devices.mouse.LeaveMouseSteering();
+}
+
+void EditField::Finish(bool commit) {
+    LeaveEntryModes();
+    editing_ = false;
+    caret_->visible = false;
+    brightness.Set(0);
+    Layout();
+    if (commit && onCommit) onCommit(buffer_.text);
+    behaviour = commit && plainAfterCommit ? &EditField::Plain : &EditField::Idle;
+}
+
+void EditField::EditStep() {
+    const Font* font = FindFont(label_->fontName);
+    static const Font kNoGlyphs;
+    while (editing_ && !g_input.characterQueue().empty()) {
+        std::uint8_t character = 0;
+        const KeyCode code = g_input.AnyKey(true, character);
+        switch (buffer_.Apply(code, character, font ? *font : kNoGlyphs)) {
+        case EditBuffer::Outcome::Editing: break;
+        case EditBuffer::Outcome::Commit: Finish(true); break;
+        case EditBuffer::Outcome::Cancel: Finish(false); break;
+        }
+    }
+    if (editing_) Layout();
+}
+
+// ---- Behaviours ----
+
+void EditField::Appear(ScreenObject& self) {
+    auto& field = static_cast<EditField&>(self);
+    if (!field.delayArmed_) {
+        self.timer1.period = kTick;
+        self.timer1.delay = field.appearDelay * kTick;
+        field.delayArmed_ = true;
+    }
+    const std::uint32_t ticks = self.timer1.Step();
+    self.opacity.target = 100;
+    self.opacity.speed = kFadeStep;
+    if (!self.opacity.MoveToward(ticks)) self.behaviour = field.editing_ ? &EditField::Editing : &EditField::Idle;
+    field.ShareOpacity();
+}
+
+void EditField::Idle(ScreenObject& self) {
+    if (self.MouseOver() && IsMouseButtonDown()) self.behaviour = &EditField::Pressed;
+}
+
+void EditField::Pressed(ScreenObject& self) {
+    if (!self.MouseOver()) {
+        self.behaviour = &EditField::Idle;
+    } else if (!IsMouseButtonDown()) {
+        static_cast<EditField&>(self).StartEditing();
+    }
+}
+
+void EditField::Editing(ScreenObject& self) {
+    auto& field = static_cast<EditField&>(self);
+    self.timer2.period = kTick;
+    self.brightness.PingPong(self.timer2.Step());
+    field.caret_->visible = self.brightness.current >= 50;
+    field.EditStep();
+}
+
+void EditField::Plain(ScreenObject&) {}
+
+void EditField::Exit(ScreenObject& self) {
+    auto& field = static_cast<EditField&>(self);
+    if (field.editing_) field.Finish(false);
+    self.timer1.period = kTick;
+    self.timer1.delay = field.exitDelay * kTick;
+    self.behaviour = &EditField::Leave;
+}
+
+void EditField::Leave(ScreenObject& self) {
+    auto& field = static_cast<EditField&>(self);
+    self.opacity.target = 0;
+    self.opacity.speed = kFadeStep;
+    const bool moving = self.opacity.MoveToward(self.timer1.Step());
+    field.ShareOpacity();
+    if (!moving) self.behaviour = nullptr;
+}
+
+bool LoadEditFieldPicture() {
+    SheetGrid grid;
+    grid.columns = 3;
+    grid.count = 3;
+    grid.frameWidth = grid.frameHeight = kSlice;
+    grid.stepX = (kBarWidth - 3 * kSlice) / 2;
+    SheetOptions options;
+    options.border = true;
+    options.centred = true;
+    return LoadSpriteSheet("TEXTURE/GAME/", kBarPicture, "", kBarPicture, grid, options);
+}
+
+} // namespace z3
