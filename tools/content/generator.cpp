@@ -5,6 +5,7 @@
 #include "content/head_art.h"
 #include "content/lookup_tables.h"
 #include "content/match_art.h"
+#include "content/menu_art.h"
 #include "content/scene_art.h"
 #include "content/silent_module.h"
 #include "content/text_sources.h"
@@ -30,6 +31,7 @@ bool GeneratePack(const GeneratorOptions& options, PackOutput& out, std::string&
     if (!AddHeadPictures(options.contentDir, out, samples, error)) return false;
     if (!AddArenaPictures(options.contentDir, out, samples, error)) return false;
     AddScenePictures(out, samples);
+    AddMenuPictures(out, samples);
     if (!options.contactSheetPath.empty()) {
         if (!WriteSingleFile(options.contactSheetPath, BuildContactSheet(samples), error)) return false;
     }
