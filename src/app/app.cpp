@@ -5,20 +5,55 @@
 #include "data/package_file.h"
 #include "data/settings_file.h"
 #include "gfx/graphics_device.h"
+#include "gfx/screen_layers.h"
 #include "input/input_devices.h"
 #include "input/input_recorder.h"
 #include "input/input_system.h"
+#include "net/net_flow.h"
 #include "platform/message_box.h"
 #include "platform/system_clock.h"
 #include "platform/termination_signal.h"
 #include "sound/sound_system.h"
+
+#include <mutex>
 
 namespace z3 {
 
 AppState g_app;
 App* g_appObject = nullptr;
 
+namespace {
+
+void ClearAllLayers() {
+    g_layers.main.Clear();
+    g_layers.menu.Clear();
+    g_layers.overlay.Clear();
+    for (auto* layer : {&g_layers.infoPanel, &g_layers.pauseMenu, &g_layers.cursor, &g_layers.transition, &g_layers.camera})
+        layer->reset();
+}
+
+// Blocking network waits keep the window alive: its events are handled, the devices polled, and a
+// closed window ends the wait (as a lost peer) and then the program, in order.
+bool PumpWhileWaiting() {
+    ShellHandlers handlers;
+    bool closed = false;
+    handlers.onClose = [&closed] { closed = true; };
+    PumpEvents(handlers);
+    {
+        std::lock_guard lock(inputLock);
+        PollInputDevices();
+    }
+    if (closed || TerminationRequested()) {
+        if (g_app.flow) g_app.flow->current = &QuitState;
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
 App::App() {
+    g_netWaitPump = &PumpWhileWaiting;
     g_app.flow.reset();
     g_app.frameLoopEnabled = g_app.quitRequested = g_app.lastActivateFlag = false;
     g_app.screenWidth = 640;
@@ -118,6 +153,8 @@ void App::OnClose() {
 }
 
 void App::Shutdown() {
+    NetCloseSession();
+    ClearAllLayers();
     StopSubsystems();
     SaveSettings(g_run.userDir);
     ReleaseGraphics();

@@ -1,6 +1,7 @@
 // The entry point: command line, data and user directories, the single-instance guard, then the
 // App's window and message pump.
 #include "app/app.h"
+#include "app/game_trace.h"
 #include "app/command_line.h"
 #include "app/run_options.h"
 #include "core/frame_clock.h"
@@ -57,6 +58,11 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "zandrel3: %s\n", r.message.c_str());
             return 2;
         }
+    }
+
+    if (g_run.cl.traceFile && !g_trace.Open(*g_run.cl.traceFile)) {
+        std::fprintf(stderr, "zandrel3: cannot write the trace file %s\n", g_run.cl.traceFile->c_str());
+        return 2;
     }
 
     std::string why;

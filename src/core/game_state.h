@@ -2,9 +2,10 @@
 #include <array>
 #include <cstdint>
 
+#include "data/game_tables.h"
+
 namespace z3 {
 
-inline constexpr int kCharacterCount = 19;
 inline constexpr int kTournamentStageCount = 7;
 inline constexpr int kNoCharacter = -1;
 
@@ -77,6 +78,15 @@ struct GameState {
     bool menuActive = false;         // the title menu is up (the network layer reads it)
     bool InfoPanelVisible = false;   // F1
     bool titleHeadWake = false;      // the EXIT button asks the title scene's head to wake
+
+    // The music each screen's track number plays: itself, unless the sound page changed it.
+    std::array<int, 28> musicTrackMap = IdentityTrackMap();
+
+    static constexpr std::array<int, 28> IdentityTrackMap() {
+        std::array<int, 28> map{};
+        for (int i = 0; i < 28; ++i) map[static_cast<std::size_t>(i)] = i;
+        return map;
+    }
 };
 
 extern GameState g_game;

@@ -5,6 +5,8 @@
 
 namespace z3 {
 
+FilterTable g_arenaFilter;
+
 namespace {
 constexpr std::string_view kColourWords[] = {"NONE",       "BLEND",    "ADD",     "MOD",       "MODX2",
                                              "BLEND_GRAY", "ADD_GRAY", "MOD_GRAY", "MODX2_GRAY"};

@@ -26,6 +26,8 @@ using FilterTable = std::array<FilterRecord, kFilterRecords>;
 // Reads rows 0..52 of the table at `path`; missing rows and fields keep their defaults, and a
 // missing file leaves every element disabled.
 void LoadFilterTable(FilterTable& table, std::string_view path);
+// The table of the arena being played, loaded when a match starts.
+extern FilterTable g_arenaFilter;
 void ApplyFilterRecord(ScreenObject& object, const FilterRecord& record);
 // "BLENDING" 1, "ADD" 2, "SUB" 3, compared exactly; another word leaves the mode alone.
 void ApplyBlendWord(ScreenObject& object, std::string_view word);

@@ -1,0 +1,31 @@
+#pragma once
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace z3 {
+
+// The --trace file, read by tests: "FRAME flow STATE" whenever the flow enters a state,
+// "FRAME match seed S arena A characters C1 C2" when a match starts, and one line
+// "MATCHFRAME HASH" per match frame, in the form the headless match runner writes, so that the
+// two can be compared line for line.
+class GameTrace {
+public:
+    bool Open(const std::filesystem::path& path);
+    bool IsOpen() const { return file_ != nullptr; }
+    void Line(std::uint64_t frame, const std::string& text);
+    void MatchFrame(std::uint64_t matchFrame, std::uint64_t stateHash);
+    void Close();
+
+private:
+    struct FileCloser {
+        void operator()(std::FILE* f) const { std::fclose(f); }
+    };
+    std::unique_ptr<std::FILE, FileCloser> file_;
+};
+
+extern GameTrace g_trace;
+
+} // namespace z3

@@ -1,0 +1,252 @@
+// The title menu: its build, its frame, the main menu codes and the demo key.
+#include "app/cycle_steps.h"
+#include "app/screen_steps.h"
+#include "core/frame_clock.h"
+#include "core/game_state.h"
+#include "data/settings_file.h"
+#include "frontend/high_scores.h"
+#include "frontend/info_panel.h"
+#include "frontend/lobby_page.h"
+#include "frontend/menu_pages.h"
+#include "frontend/options_pages.h"
+#include "gfx/screen_layers.h"
+#include "input/input_system.h"
+#include "net/net_flow.h"
+#include "presentation/title_scene.h"
+#include "sound/sound_system.h"
+
+namespace z3 {
+
+namespace {
+
+bool menuFirst = false;
+
+// The codes the title menu's pages write.
+enum MenuCode : std::uint32_t {
+    kOnePlayerPage = 1, kTwoPlayerPage = 2, kOptionsPage = 3, kExit = 4,
+    kOnePlayerTournament = 5, kOnePlayerPractice = 6, kReturnA = 7, kTwoPlayerPractice = 8,
+    kTwoPlayerTournament = 9, kNetworkPage = 10, kReturnB = 11, kNetworkCreated = 12, kNetworkJoined = 13,
+    kLobbyClosed = 14, kGamePage = 15, kSoundPage = 16, kHighsPage = 17, kReturnC = 18, kOptionsFromGame = 19,
+    kOptionsFromSound = 20, kHighsClosed = 21, kKeysPage = 22, kOptionsFromKeys = 23, kDemoContinue = 26,
+    kDemoStop = 27, kLobbyCreate = 28, kLobbyJoin = 29, kTwoPlayerFromNetwork = 30,
+};
+
+constexpr int kDemoStartSound = 17;
+constexpr int kNewHighScoreSound = 13; // the fanfare
+
+void ShowPage(void (*build)()) {
+    g_layers.menu.Clear();
+    build();
+}
+void ShowMenuPage(MenuPage page) {
+    g_layers.menu.Clear();
+    BuildMenuPage(page);
+}
+
+void CopyPendingOptions() {
+    g_game.options.gameLevel = g_settings.gameLevel;
+    g_game.options.startSpeed = g_settings.startSpeed;
+    g_game.options.allBonus = g_settings.allBonus != 0;
+    g_game.options.levelLimit = g_settings.levelLimit != 0;
+}
+
+void NetworkFlagsOff() { g_game.NetGame = g_game.NetHost = g_game.NetClient = false; }
+
+// Codes 5, 6, 8, 9 and 26: a local game starts with a fresh pairing.
+void StartLocalGame(FlowController& flow, int mode, bool human1, bool human2, FlowState next) {
+    CopyPendingOptions();
+    g_game.playerHuman = {human1, human2};
+    g_game.GameMode = mode;
+    if (mode == kOnePlayerTournament) ResetTournament();
+    ResetPairing();
+    NetworkFlagsOff();
+    flow.current = &MenuFadeOutState;
+    flow.afterTransition = next;
+}
+
+// Codes 12 and 13: the session is up and both players go to player selection.
+void StartNetworkGame(FlowController& flow, bool host) {
+    g_game.playerHuman = {true, true};
+    ResetPairing();
+    g_game.character = {0, host ? kNoCharacter : 0};
+    g_game.NetGame = true;
+    g_game.NetHost = host;
+    g_game.NetClient = !host;
+    g_game.options.gameLevel = g_settings.netGameLevel;
+    g_game.options.startSpeed = g_settings.netStartSpeed;
+    g_game.options.allBonus = g_settings.netAllBonus != 0;
+    g_game.options.levelLimit = g_settings.netLevelLimit != 0;
+    NetPrepareMatch();
+    if (!host) NetAnnounceCharacter(g_game.character[1]);
+    g_game.GameMode = g_settings.netMatchKind ? kTwoPlayerTournament : kTwoPlayerPractice;
+    flow.current = &MenuFadeOutState;
+    flow.afterTransition = &MenuToSetupStep;
+}
+
+// Returns false for a code the menu does not know.
+bool HandleMenuCode(FlowController& flow, std::uint32_t code) {
+    switch (code) {
+    case kOnePlayerPage: ShowMenuPage(MenuPage::OnePlayer); break;
+    case kTwoPlayerPage: case kTwoPlayerFromNetwork: ShowMenuPage(MenuPage::TwoPlayers); break;
+    case kOptionsPage: case kOptionsFromGame: case kOptionsFromSound: case kOptionsFromKeys:
+        ShowMenuPage(MenuPage::Options);
+        break;
+    case kExit:
+        flow.current = &MenuFadeOutState;
+        flow.afterTransition = &MenuToQuitStep;
+        break;
+    case kOnePlayerTournament: StartLocalGame(flow, kOnePlayerTournament, true, false, &MenuToStoryStep); break;
+    case kOnePlayerPractice: StartLocalGame(flow, kOnePlayerPractice, true, false, &MenuToSetupStep); break;
+    case kTwoPlayerPractice: StartLocalGame(flow, kTwoPlayerPractice, true, true, &MenuToSetupStep); break;
+    case kTwoPlayerTournament: StartLocalGame(flow, kTwoPlayerTournament, true, true, &MenuToSetupStep); break;
+    case kReturnA: case kReturnB: case kReturnC: ShowMenuPage(MenuPage::Title); break;
+    case kNetworkPage: ShowMenuPage(MenuPage::Network); break;
+    case kLobbyClosed:
+        if (g_settings.LobbySessionState == 1) {
+            flow.current = &MenuFadeOutState;
+            flow.afterTransition = &MenuToQuitStep;
+        } else {
+            ShowMenuPage(MenuPage::Network);
+        }
+        NetCloseSession();
+        break;
+    case kGamePage: ShowPage(&BuildGameOptionsPage); break;
+    case kSoundPage: ShowPage(&BuildSoundOptionsPage); break;
+    case kKeysPage: ShowPage(&BuildKeysOptionsPage); break;
+    case kHighsPage: ShowPage([] { BuildHighScorePage(-1); }); break;
+    case kHighsClosed:
+        if (g_game.highScorePending) {
+            g_game.highScorePending = false;
+            ShowMenuPage(MenuPage::Title);
+        } else {
+            ShowMenuPage(MenuPage::Options);
+        }
+        break;
+    case kLobbyCreate: ShowPage([] { BuildLobbyPage(LobbyLayout::Creator); }); break;
+    case kLobbyJoin: ShowPage([] { BuildLobbyPage(LobbyLayout::Joiner); }); break;
+    case kNetworkCreated: StartNetworkGame(flow, true); break;
+    case kNetworkJoined: StartNetworkGame(flow, false); break;
+    case kDemoContinue: StartLocalGame(flow, kTwoPlayerPractice, false, false, &MenuToSetupStep); break;
+    case kDemoStop:
+        flow.current = &MenuFadeOutState;
+        flow.afterTransition = &MenuToMenuStep;
+        break;
+    default: return false;
+    }
+    return true;
+}
+
+// F2 on the title menu starts the computer-against-computer demonstration.
+void DemoKeyCheck() {
+    if (g_settings.DemoMode || !CursorShown() || !g_input.IsPressed(g_settings.demoKey)) return;
+    g_input.Take(g_settings.demoKey);
+    g_sound.playEffectCentred(kDemoStartSound);
+    g_settings.DemoMode = true;
+    g_settings.DemoContinueRequest = true;
+    g_settings.DemoStopRequest = false;
+}
+
+void MenuTeardown() { TearDownScreen({.menu = true, .musicModule = true}); }
+
+// The lobby check, once per run: a game launched into a session opens the lobby page.
+void LobbyCheck() {
+    if (g_settings.LobbySessionState != 0) return;
+    g_settings.LobbySessionState = 2;
+    if (!NetLobbyLaunched()) return;
+    if (NetLobbyConnectionReady()) g_settings.LobbySessionState = 1;
+    else NetCloseSession();
+}
+
+} // namespace
+
+void BuildTitleMenuScreen() {
+    if (g_game.NetGame) {
+        NetworkFlagsOff();
+        NetCloseSession();
+    }
+    // The title screen always starts with music and effects on.
+    g_sound.musicEnabled = g_sound.effectsEnabled = true;
+    if (g_settings.DemoMode) CreateDemoController(true);
+    ArmMenuKeys();
+    ResetScreenResult();
+    LoadScreenFonts();
+    BuildTitleScene();
+    CreateScreenLayers(true);
+    LobbyCheck();
+    g_layers.menu.Clear();
+    if (g_settings.LobbySessionState == 1) BuildLobbyPage(LobbyLayout::LobbyLaunch);
+    else if (g_game.highScorePending) BuildHighScorePage(g_game.highScoreRank);
+    else BuildMenuPage(MenuPage::Title);
+    PlayMusicTrack(0);
+    if (g_game.highScorePending) g_sound.playEffectCentred(kNewHighScoreSound);
+}
+
+void MenuEnterState(FlowController& flow) {
+    if (g_settings.LobbySessionState == 1) {
+        flow.current = &QuitState;
+        return;
+    }
+    BuildTitleMenuScreen();
+    RandomScreenFadeIn(flow);
+    flow.current = &MenuState;
+}
+
+void MenuState(FlowController& flow) {
+    if (!menuFirst) g_game.menuActive = false;
+    const bool first = !menuFirst;
+    BeginScreenFrame(menuFirst);
+    if (first) g_game.menuActive = true;
+    if (g_layers.cursor && CursorShown()) g_layers.cursor->Update();
+    if (g_layers.camera) g_layers.camera->Update();
+    InfoPanelStep();
+    g_layers.main.Update();
+    g_layers.menu.Update();
+    TransitionStep();
+    EndScreenFrame(DrawList::D6);
+    if (flow.current != &MenuState) return;
+
+    if (g_settings.DemoMode) {
+        if (g_settings.DemoContinueRequest) ScreenResult = kDemoContinue;
+        if (g_settings.DemoStopRequest) {
+            ScreenResult = kDemoStop;
+            g_settings.DemoMode = false;
+        }
+        g_settings.DemoContinueRequest = g_settings.DemoStopRequest = false;
+    }
+    if (ScreenResult != 0) {
+        const std::uint32_t code = ScreenResult;
+        ScreenResult = 0;
+        if (HandleMenuCode(flow, code)) {
+            ResetClock();
+            if (flow.current != &MenuState) menuFirst = false;
+        }
+    }
+    DemoKeyCheck();
+}
+
+void MenuFadeOutState(FlowController& flow) {
+    StartFadeOut(flow, flow.afterTransition == &MenuToQuitStep ? 10 : 9, &MenuFadeState);
+}
+
+void MenuFadeState(FlowController& flow) {
+    FadeFrame(flow, DrawList::D7, true, flow.afterTransition != &MenuToQuitStep);
+}
+
+void MenuToQuitStep(FlowController& flow) {
+    MenuTeardown();
+    flow.current = &QuitState;
+}
+void MenuToStoryStep(FlowController& flow) {
+    MenuTeardown();
+    flow.current = &StageStoryEnterState;
+}
+void MenuToSetupStep(FlowController& flow) {
+    MenuTeardown();
+    flow.current = &SetupEnterState;
+}
+void MenuToMenuStep(FlowController& flow) {
+    MenuTeardown();
+    flow.current = &MenuEnterState;
+}
+
+} // namespace z3
