@@ -13,3 +13,22 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 game() { "$GAME" --data "$DATA" --video offscreen --audio none --windowed "$@"; }
 # u32 little-endian at an offset of a file
 u32_at() { od -An -t u4 -j "$2" -N 4 "$1" | tr -d ' '; }
+
+# The states a --trace file says the flow entered, one per line, in order.
+flow_states() { awk '$2 == "flow" { print $3 }' "$1"; }
+# Fails unless the trace entered the given states in this order (others may come between).
+expect_states_in_order() {
+  local trace=$1; shift
+  local rest
+  rest=$(flow_states "$trace" | tr '\n' ' ')
+  for state in "$@"; do
+    case " $rest" in
+      *" $state "*) rest=${rest#*"$state "} ;;
+      *) fail "$(basename "$trace"): no $state where expected; states: $(flow_states "$trace" | uniq | tr '\n' ' ')" ;;
+    esac
+  done
+}
+# A replay: "FRAME reading" lines, each argument one line.
+write_replay() { local f=$1; shift; printf '%s\n' "$@" > "$f"; }
+# A key pressed at a frame and let go two frames later.
+press() { echo "$2 key down $1"; echo "$(( $2 + 2 )) key up $1"; }

@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
-# Replays drive the whole program: a recorded Escape ends the run in order, and a damaged
-# recording is refused with the file and line before anything starts.
+# Replays drive the whole program: a recorded Escape skips the logos and a second one leaves the
+# title menu, which ends the run in order; a damaged recording is refused with the file and line
+# before anything starts.
 source "$(dirname "$0")/lib.sh"
 
 rec=$WORK/escape.rec
-printf '# Zandrel3 input recording\n5 motion 3 -2\n10 key down ESCAPE\n12 key up ESCAPE\n' > "$rec"
+printf '# Zandrel3 input recording\n5 motion 3 -2\n10 key down ESCAPE\n12 key up ESCAPE\n200 key down ESCAPE\n202 key up ESCAPE\n' > "$rec"
 # Without the Escape this run would go on for ever; the guard only turns a hang into a failure.
 timeout 300 "$GAME" --data "$DATA" --video offscreen --audio none --windowed --fixed-step 16 \
-    --frames 100000000 --user-dir "$WORK/user" --replay "$rec" || fail "the replayed Escape did not end the run"
+    --frames 100000000 --user-dir "$WORK/user" --replay "$rec" || fail "the replayed Escapes did not end the run"
 [ -f "$WORK/user/Settings/Zandrel3.cfg" ] || fail "the run ended without saving the settings"
 
 # Recording a run writes a readable recording.
