@@ -5,6 +5,7 @@
 
 #include "input/input_system.h"
 #include "input/key_code.h"
+#include "platform/sdl_input.h"
 
 namespace z3 {
 
@@ -38,6 +39,8 @@ void MouseDevice::MoveY(std::int32_t data) {
 }
 
 void MouseDevice::PlaceAt(std::int32_t x, std::int32_t y) {
+    // A steering mouse is boxed around the centre: a position from outside would fire its edges.
+    if (steering_) return;
     x_ = Narrow(std::clamp<std::int32_t>(x, INT16_MIN, INT16_MAX));
     y_ = Narrow(std::clamp<std::int32_t>(y, INT16_MIN, INT16_MAX));
     ClampToClip();
@@ -87,9 +90,14 @@ void MouseDevice::SetScreenSize(std::int32_t width, std::int32_t height) {
     screenWidth_ = std::max(width, 1);
     screenHeight_ = std::max(height, 1);
     clip_ = {0, 0, Narrow(screenWidth_ - 1), Narrow(screenHeight_ - 1)};
+    edgeLeft_ = edgeRight_ = edgeUp_ = edgeDown_ = false;
+    // In a window the pointer is where the system pointer is; a new screen must not move it.
+    if (SdlPointerFollowsSystem()) {
+        ClampToClip();
+        return;
+    }
     x_ = Narrow(screenWidth_ / 2);
     y_ = Narrow(screenHeight_ / 2);
-    edgeLeft_ = edgeRight_ = edgeUp_ = edgeDown_ = false;
 }
 
 void MouseDevice::EnterMouseSteering(std::int32_t threshold, std::int32_t halfSize) {
@@ -104,6 +112,11 @@ void MouseDevice::EnterMouseSteering(std::int32_t threshold, std::int32_t halfSi
     centreY_ = Narrow(screenHeight_ / 2);
     clip_ = {Narrow(centreX_ - halfSize), Narrow(centreY_ - halfSize),
              Narrow(centreX_ - halfSize + 2 * halfSize - 1), Narrow(centreY_ - halfSize + 2 * halfSize - 1)};
+    // Steering starts from where the pointer is: only movement from now on counts. Left where it
+    // was, a pointer far from the centre would press an edge at the first poll.
+    x_ = centreX_;
+    y_ = centreY_;
+    SetSdlPointerSteering(true, x_, y_);
 }
 
 void MouseDevice::LeaveMouseSteering() {
@@ -115,6 +128,7 @@ void MouseDevice::LeaveMouseSteering() {
     y_ = savedY_;
     previousX = x_;
     previousY = y_;
+    SetSdlPointerSteering(false, x_, y_);
 }
 
 } // namespace z3

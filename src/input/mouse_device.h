@@ -12,10 +12,11 @@ struct ClipRect {
     std::int16_t bottom = 479;
 };
 
-// The mouse seen by the game: a pointer moved by relative motion scaled by the speed, kept in the
-// clip rectangle; buttons 1..8 and wheel notches become key presses. While it steers, the pointer is
-// boxed around the screen centre and moving past the threshold presses a mouse edge code, then
-// snaps back to the centre, so the mouse can play like four keys.
+// The mouse seen by the game: a pointer moved by relative motion scaled by the speed (in a window:
+// placed where the system pointer is), kept in the clip rectangle; buttons 1..8 and wheel notches
+// become key presses. While it steers, the pointer is boxed around the screen centre, starting
+// there, and moving past the threshold presses a mouse edge code, then snaps back to the centre,
+// so the mouse can play like four keys. Steering captures the system pointer, in a window too.
 class MouseDevice {
 public:
     explicit MouseDevice(InputSystem& input) : input_(input) {}
@@ -24,8 +25,8 @@ public:
     void MoveX(std::int32_t data);
     void MoveY(std::int32_t data);
     void Wheel(std::int32_t data);
-    // Puts the pointer at a screen position (kept in the clip rectangle), as a replay's "pointer"
-    // line does to click a button where the screen has it.
+    // Puts the pointer at a screen position (kept in the clip rectangle): where the system pointer
+    // is, in a window, or where a replay's "pointer" line clicks a button. Ignored while steering.
     void PlaceAt(std::int32_t x, std::int32_t y);
     void Button(int button, bool down); // 1..8
     // After each poll's elements: the edge test while steering.

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <array>
 #include <memory>
 
@@ -24,7 +25,8 @@ struct JoystickSlot {
 
 struct SdlInputState {
     bool running = false;
-    bool capturedMouse = false;
+    bool capturedMouse = false;  // relative mode: full-screen play, or steering in a window
+    bool windowed = false;
     std::array<JoystickSlot, 2> joysticks;
     std::vector<DeviceEvent> pending;
 };
@@ -32,6 +34,36 @@ struct SdlInputState {
 SdlInputState g_sdlInput;
 
 constexpr int kJoystickButtons = 32;
+constexpr std::int32_t kScreenWidth = 640, kScreenHeight = 480;
+
+// The area of the window the game's screen is drawn in: the largest 4:3 rectangle, centred.
+struct ScreenArea {
+    std::int32_t x = 0, y = 0, width = kScreenWidth, height = kScreenHeight;
+};
+
+ScreenArea AreaIn(std::int32_t windowWidth, std::int32_t windowHeight) {
+    const std::int64_t w = std::max(windowWidth, 1), h = std::max(windowHeight, 1);
+    if (w * 3 >= h * 4) {
+        const auto width = static_cast<std::int32_t>(h * 4 / 3);
+        return {static_cast<std::int32_t>((w - width) / 2), 0, width, static_cast<std::int32_t>(h)};
+    }
+    const auto height = static_cast<std::int32_t>(w * 3 / 4);
+    return {0, static_cast<std::int32_t>((h - height) / 2), static_cast<std::int32_t>(w), height};
+}
+
+SDL_Window* PointerWindow(Uint32 windowId) {
+    if (SDL_Window* window = SDL_GetWindowFromID(windowId)) return window;
+    if (SDL_Window* window = SDL_GetMouseFocus()) return window;
+    return SDL_GetKeyboardFocus();
+}
+
+DeviceEvent PointerEvent(const SDL_MouseMotionEvent& motion) {
+    int w = kScreenWidth, h = kScreenHeight;
+    if (SDL_Window* window = PointerWindow(motion.windowID)) SDL_GetWindowSize(window, &w, &h);
+    std::int32_t x = 0, y = 0;
+    WindowToScreenPoint(motion.x, motion.y, w, h, x, y);
+    return DeviceEvent::PointerAt(x, y);
+}
 
 int SlotOf(SDL_JoystickID instance) {
     for (int slot = 0; slot < 2; ++slot) {
@@ -83,7 +115,8 @@ void Translate(const SDL_Event& e) {
         break;
     }
     case SDL_MOUSEMOTION:
-        if (e.motion.xrel || e.motion.yrel) out.push_back(DeviceEvent::Motion(e.motion.xrel, e.motion.yrel));
+        if (!g_sdlInput.capturedMouse) out.push_back(PointerEvent(e.motion));
+        else if (e.motion.xrel || e.motion.yrel) out.push_back(DeviceEvent::Motion(e.motion.xrel, e.motion.yrel));
         break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
@@ -148,7 +181,10 @@ bool StartSdlInput(bool captureMouse) {
     g_sdlInput.running = true;
     g_sdlInput.pending.clear();
     SetDeviceEventHook(&DeviceHook);
+    g_sdlInput.windowed = !captureMouse;
     if (captureMouse) g_sdlInput.capturedMouse = SDL_SetRelativeMouseMode(SDL_TRUE) == 0;
+    // One pointer on the screen: the game draws its own.
+    else SDL_ShowCursor(SDL_DISABLE);
     if (SDL_WasInit(SDL_INIT_JOYSTICK)) {
         const int count = SDL_NumJoysticks();
         for (int index = 0; index < count; ++index) OpenJoystick(index);
@@ -160,8 +196,47 @@ void StopSdlInput() {
     if (!g_sdlInput.running) return;
     SetDeviceEventHook(nullptr);
     if (g_sdlInput.capturedMouse) SDL_SetRelativeMouseMode(SDL_FALSE);
+    if (g_sdlInput.windowed) SDL_ShowCursor(SDL_ENABLE);
     for (auto& slot : g_sdlInput.joysticks) slot = JoystickSlot{};
     g_sdlInput = SdlInputState{};
+}
+
+bool SdlPointerFollowsSystem() { return g_sdlInput.running && g_sdlInput.windowed; }
+
+void SetSdlPointerSteering(bool steering, std::int32_t x, std::int32_t y) {
+    if (!SdlPointerFollowsSystem() || steering == g_sdlInput.capturedMouse) return;
+    if (steering) {
+        g_sdlInput.capturedMouse = SDL_SetRelativeMouseMode(SDL_TRUE) == 0;
+        return;
+    }
+    SDL_SetRelativeMouseMode(SDL_FALSE);
+    g_sdlInput.capturedMouse = false;
+    SDL_ShowCursor(SDL_DISABLE);
+    // The system pointer comes back where the game's pointer is, so the two agree again.
+    if (SDL_Window* window = PointerWindow(0)) {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window, &w, &h);
+        std::int32_t wx = 0, wy = 0;
+        ScreenToWindowPoint(x, y, w, h, wx, wy);
+        SDL_WarpMouseInWindow(window, wx, wy);
+    }
+}
+
+void WindowToScreenPoint(std::int32_t x, std::int32_t y, std::int32_t windowWidth, std::int32_t windowHeight,
+                         std::int32_t& screenX, std::int32_t& screenY) {
+    const ScreenArea area = AreaIn(windowWidth, windowHeight);
+    screenX = std::clamp<std::int32_t>(static_cast<std::int32_t>(std::int64_t{x - area.x} * kScreenWidth / area.width), 0,
+                                       kScreenWidth - 1);
+    screenY = std::clamp<std::int32_t>(static_cast<std::int32_t>(std::int64_t{y - area.y} * kScreenHeight / area.height),
+                                       0, kScreenHeight - 1);
+}
+
+void ScreenToWindowPoint(std::int32_t x, std::int32_t y, std::int32_t windowWidth, std::int32_t windowHeight,
+                         std::int32_t& windowX, std::int32_t& windowY) {
+    const ScreenArea area = AreaIn(windowWidth, windowHeight);
+    // The middle of the screen pixel, so that the way back lands on the same pixel.
+    windowX = area.x + static_cast<std::int32_t>((std::int64_t{x} * 2 + 1) * area.width / (2 * kScreenWidth));
+    windowY = area.y + static_cast<std::int32_t>((std::int64_t{y} * 2 + 1) * area.height / (2 * kScreenHeight));
 }
 
 void QueueTypedCharacter(std::uint8_t latin1) {

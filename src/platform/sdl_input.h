@@ -51,11 +51,26 @@ struct DeviceEvent {
 };
 
 // Starts listening to SDL's keyboard, mouse and joystick events (SDL must be up). With
-// `captureMouse` the pointer is hidden and confined to the window (full-screen play); otherwise the
-// game still reads relative motion but leaves the system pointer free. False when SDL cannot deliver
-// mouse events at all.
+// `captureMouse` (full-screen play) the pointer is hidden and confined and the game reads relative
+// motion. Otherwise (a window) the system arrow is hidden over the window and the game's pointer
+// is placed where the system pointer is, scaled to the 640 x 480 screen. False when SDL cannot
+// deliver mouse events at all.
 bool StartSdlInput(bool captureMouse);
 void StopSdlInput();
+
+// True while the input runs in a window, where the game's pointer follows the system pointer.
+bool SdlPointerFollowsSystem();
+// Mouse steering captures the pointer in a window too (relative motion, confined and hidden);
+// when it ends the system pointer is put back at (x, y) of the 640 x 480 screen. Nothing changes
+// in full-screen play, which is captured all along.
+void SetSdlPointerSteering(bool steering, std::int32_t x, std::int32_t y);
+
+// A position in a window of windowWidth x windowHeight to the 640 x 480 screen drawn in it (the
+// largest 4:3 area, centred), clamped onto the screen.
+void WindowToScreenPoint(std::int32_t x, std::int32_t y, std::int32_t windowWidth, std::int32_t windowHeight,
+                         std::int32_t& screenX, std::int32_t& screenY);
+void ScreenToWindowPoint(std::int32_t x, std::int32_t y, std::int32_t windowWidth, std::int32_t windowHeight,
+                         std::int32_t& windowX, std::int32_t& windowY);
 
 // Typed text, already folded to Latin-1, joins the device stream in the order it was typed.
 void QueueTypedCharacter(std::uint8_t latin1);

@@ -51,6 +51,8 @@ TEST_F(SdlInput, KeyboardAndMouseEventsBecomeDeviceReadings) {
     Push(button);
     SDL_Event motion{};
     motion.type = SDL_MOUSEMOTION;
+    motion.motion.x = 100;  // in a window: where the pointer is, on the 640 x 480 screen
+    motion.motion.y = 90;
     motion.motion.xrel = -4;
     motion.motion.yrel = 9;
     Push(motion);
@@ -64,7 +66,7 @@ TEST_F(SdlInput, KeyboardAndMouseEventsBecomeDeviceReadings) {
     const std::vector<DeviceEvent> expected{
         DeviceEvent::Character(0xE9), // typed after the SDL events were queued, but before the poll took them
         DeviceEvent::Key(0xCB, true), DeviceEvent::Key(0xCB, false), DeviceEvent::MouseButton(2, true),
-        DeviceEvent::MouseButton(3, true), DeviceEvent::Motion(-4, 9), DeviceEvent::Wheel(-2)};
+        DeviceEvent::MouseButton(3, true), DeviceEvent::PointerAt(100, 90), DeviceEvent::Wheel(-2)};
     EXPECT_EQ(Collect(), expected);
     EXPECT_TRUE(Collect().empty());
 }
