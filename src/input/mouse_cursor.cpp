@@ -2,6 +2,7 @@
 
 #include "core/random_generator.h"
 #include "gfx/object_layer.h"
+#include "gfx/texture_bank.h"
 #include "input/mouse_device.h"
 
 namespace z3 {
@@ -44,6 +45,18 @@ void CursorGlow(ScreenObject& object) {
     object.scale.Wander(object.timer2.Step(), LocalRandom);
 }
 
+// "MOUSE": three frames of 19 x 19, each centred on the pointer.
+void LoadCursorPicture() {
+    if (FindSpriteGroup("MOUSE")) return;
+    SheetGrid grid;
+    grid.columns = grid.count = 3;
+    grid.frameWidth = grid.frameHeight = 19;
+    SheetOptions options;
+    options.border = true;
+    options.centred = true;
+    LoadSpriteSheet("TEXTURE/MENU/", "MOUSE", "", "MOUSE", grid, options);
+}
+
 } // namespace
 
 FramePointer PointerForFrame(const MouseDevice& mouse) {
@@ -52,6 +65,7 @@ FramePointer PointerForFrame(const MouseDevice& mouse) {
 }
 
 void BuildMouseCursor(ObjectLayer& cursorLayer) {
+    LoadCursorPicture();
     for (const CursorPart& part : kCursorLayers) {
         ScreenObject* object = cursorLayer.Make();
         object->SetImage("MOUSE", part.frame);

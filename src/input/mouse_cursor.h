@@ -11,7 +11,8 @@ class ObjectLayer;
 FramePointer PointerForFrame(const MouseDevice& mouse);
 
 // The cursor, three spinning layers of the picture "MOUSE" stacked at g_framePointer (out of sight
-// while it is captured), the upper two glowing and pulsing. Built into a screen's CursorLayer.
+// while it is captured), the upper two glowing and pulsing. Built into a screen's CursorLayer;
+// loads the picture when the banks do not have it yet.
 void BuildMouseCursor(ObjectLayer& cursorLayer);
 
 } // namespace z3
