@@ -1,26 +1,259 @@
 #include "net/net_flow.h"
 
+#include "core/frame_clock.h"
+#include "core/game_state.h"
+#include "core/random_generator.h"
+#include "data/settings_file.h"
+#include "input/input_system.h"
+#include "net/lockstep.h"
+#include "net/net_screens.h"
+#include "net/net_session.h"
+#include "net/wire_messages.h"
+
 namespace z3 {
 
-// Until the session exists there is never a network game: every wait ends as a lost peer.
 NetWaitPump g_netWaitPump = nullptr;
 
-bool NetLobbyLaunched() { return false; }
-bool NetLobbyConnectionReady() { return false; }
-void NetCloseSession() {}
-bool NetPeerConnected() { return false; }
-void NetResetEvents() {}
-void NetResetForVersus() {}
-void NetPrepareMatch() {}
-void NetAnnounceCharacter(int) {}
-NetWaitResult NetHostSendSeed(std::uint32_t) { return NetWaitResult::PeerLost; }
-NetWaitResult NetJoinWaitSeed() { return NetWaitResult::PeerLost; }
-NetWaitResult NetMatchStartHandshake() { return NetWaitResult::PeerLost; }
-void NetSendLocalInput() {}
-LockstepOutcome NetLockstepStep() { return LockstepOutcome::Continue; }
-void NetFlushInputQueues() {}
-void NetSendQuit() {}
-void NetSendSystemLine(const std::string&) {}
-std::string NetLocalPlayerName() { return "PLAYER"; }
+namespace {
+
+Lockstep g_lockstep(g_netSession);
+
+struct LobbyLaunch {
+    bool configured = false;
+    bool host = false;
+    std::uint16_t port = 0;
+    std::string address;
+};
+LobbyLaunch g_launch;
+
+// SelectionDone messages counted when the last match started: one that arrives later belongs to
+// the versus screen after that match, even when the peer got there first.
+std::uint32_t g_selectionDoneAtMatchStart = 0;
+bool g_desyncReported = false;
+
+// The session's blocking waits keep the window alive through the shell's pump.
+NetSession& Session() {
+    if (!g_netSession.waitPump) {
+        g_netSession.waitPump = [] { return !g_netWaitPump || g_netWaitPump(); };
+    }
+    return g_netSession;
+}
+
+void SendSimple(NetMessageType type, std::uint8_t index = 0) {
+    NetMessage m;
+    m.type = type;
+    m.index = index;
+    Session().Send(EncodeNetMessage(m));
+}
+
+} // namespace
+
+std::optional<NetTarget> ParseNetTarget(std::string_view text) {
+    NetTarget target;
+    const std::size_t colon = text.rfind(':');
+    std::string_view address = text.substr(0, colon);
+    if (colon != std::string_view::npos) {
+        const std::string_view port = text.substr(colon + 1);
+        std::uint32_t value = 0;
+        if (port.empty() || port.size() > 5) return std::nullopt;
+        for (char c : port) {
+            if (c < '0' || c > '9') return std::nullopt;
+            value = value * 10 + static_cast<std::uint32_t>(c - '0');
+        }
+        if (value == 0 || value > 65535) return std::nullopt;
+        target.port = static_cast<std::uint16_t>(value);
+    }
+    if (address.empty() || address.size() > 255) return std::nullopt;
+    target.address = std::string(address);
+    return target;
+}
+
+bool NetConfigureLobbyLaunch(bool host, std::uint16_t hostPort, const std::string& joinTarget) {
+    g_launch = LobbyLaunch{};
+    if (host) {
+        g_launch = {true, true, hostPort, {}};
+        return true;
+    }
+    const std::optional<NetTarget> target = ParseNetTarget(joinTarget);
+    if (!target) return false;
+    g_launch = {true, false, target->port, target->address};
+    return true;
+}
+
+bool NetLobbyLaunched() { return g_launch.configured; }
+bool NetLobbyConnectionReady() { return g_launch.configured && EnsureEnet(); }
+bool NetLobbyLaunchHosts() { return g_launch.host; }
+
+NetIdentity NetIdentityFromSettings() {
+    NetIdentity identity;
+    identity.playerName = g_settings.playerName;
+    identity.sessionName = g_settings.sessionName;
+    identity.portText = g_settings.ipPort;
+    identity.options.tournament = g_settings.netMatchKind != 0;
+    identity.options.levelLimit = g_settings.netLevelLimit != 0;
+    identity.options.allBonus = g_settings.netAllBonus != 0;
+    identity.options.startSpeed = g_settings.netStartSpeed;
+    identity.options.gameLevel = g_settings.netGameLevel;
+    identity.extraStage = g_settings.ExtraArenaUnlocked != 0;
+    return identity;
+}
+
+bool NetRunLobbyLaunch() {
+    NetIdentity identity = NetIdentityFromSettings();
+    identity.portText = g_launch.port ? std::to_string(g_launch.port) : std::string();
+    return Session().StartFromLobby(g_launch.host, identity, g_launch.address);
+}
+
+void NetCloseSession() {
+    Session().Leave();
+    g_lockstep.StartMatch();
+}
+
+bool NetPeerConnected() { return Session().RemotePresent(); }
+
+void NetResetEvents() {
+    NetSession& s = Session();
+    for (Event* e : {&s.PeerReadyEvent, &s.SeedEvent, &s.PeerLostEvent, &s.SelectionDoneEvent, &s.PeerQuitEvent}) {
+        e->Reset();
+    }
+}
+
+void NetResetForVersus() {
+    NetSession& s = Session();
+    // After a match the peer may have reached this screen and confirmed before us.
+    if (!g_game.ResultPending || s.SelectionDoneCount() == g_selectionDoneAtMatchStart) {
+        s.SelectionDoneEvent.Reset();
+    }
+    s.queues.ClearAll();
+}
+
+void NetPrepareMatch() {
+    NetSession& s = Session();
+    const NetMatchOptions options = s.MatchOptions();
+    g_game.options.gameLevel = options.gameLevel;
+    g_game.options.startSpeed = options.startSpeed;
+    g_game.options.allBonus = options.allBonus;
+    g_game.options.levelLimit = options.levelLimit;
+    g_game.arenaCount = s.ArenaCount();
+    s.SetLocalSelection(g_game.character[s.IsHost() ? 0 : 1], g_game.arena);
+}
+
+void NetAnnounceCharacter(int character) { NetSendCharacter(character); }
+
+bool NetTournamentGame() { return Session().MatchOptions().tournament; }
+
+void NetScreenFrame() {
+    NetSession& s = Session();
+    const bool host = s.IsHost();
+    if (const auto character = s.TakeReceivedCharacter()) g_game.character[host ? 1 : 0] = *character;
+    if (const auto stage = s.TakeReceivedStage(); stage && !host) g_game.arena = *stage;
+    // A new opponent starts with nothing beaten.
+    if (s.TakeNewOpponent()) g_game.beaten = {};
+}
+
+NetWaitResult NetHostSendSeed(std::uint32_t seed) {
+    NetMessage m;
+    m.type = NetMessageType::Seed;
+    m.seed = seed;
+    if (!Session().Send(EncodeNetMessage(m))) return NetWaitResult::PeerLost;
+    return Session().WaitFor(Session().PeerReadyEvent);
+}
+
+NetWaitResult NetJoinWaitSeed() {
+    NetSession& s = Session();
+    const NetWaitResult result = s.WaitFor(s.SeedEvent);
+    if (result != NetWaitResult::Done) return result;
+    if (const auto seed = s.TakeReceivedSeed()) MatchRandom.Seed(*seed);
+    SendSimple(NetMessageType::Ready);
+    return NetWaitResult::Done;
+}
+
+NetWaitResult NetMatchStartHandshake() {
+    NetSession& s = Session();
+    if (!s.RemotePresent()) return NetWaitResult::PeerLost;
+    // Our inputs and hashes of an earlier match are forgotten before the peer may send new ones;
+    // its own earlier inputs go when its Ready arrives.
+    s.queues.ClearLocal();
+    s.ForgetTurnHashes();
+    g_desyncReported = false;
+    SendSimple(NetMessageType::Ready);
+    const NetWaitResult result = s.WaitFor(s.PeerReadyEvent);
+    if (result == NetWaitResult::Done) g_selectionDoneAtMatchStart = s.SelectionDoneCount();
+    return result;
+}
+
+void NetMapMatchKeys(InputSystem& input, const SourceKeys& localKeys, const ActionKeys& board1,
+                     const ActionKeys& board2) {
+    g_clock.frameDelta = g_lockstep.BeginFrame(input, localKeys, board1, board2);
+}
+
+void NetSendLocalInput() { g_lockstep.SendTurnInput(); }
+
+LockstepOutcome NetLockstepStep() {
+    bool step = false;
+    const TurnOutcome outcome = g_lockstep.EndFrame(step);
+    g_game.MatchStepFlag = step;
+    switch (outcome) {
+    case TurnOutcome::Continue: return LockstepOutcome::Continue;
+    case TurnOutcome::PeerQuit: return LockstepOutcome::MatchEnd;
+    case TurnOutcome::PeerLost: break;
+    }
+    return Session().IsHost() ? LockstepOutcome::BackToSetup : LockstepOutcome::BackToMenu;
+}
+
+void NetFlushInputQueues() { g_lockstep.StartMatch(); }
+
+void NetTurnEndHash(std::uint64_t hash) {
+    // The turn that just ended: both machines count turns from the match's first frame.
+    Session().RecordTurnHash(g_lockstep.turnsCompleted(), hash);
+}
+
+bool NetTakeDesync() {
+    if (g_desyncReported || !Session().Desynced()) return false;
+    g_desyncReported = true;
+    return true;
+}
+
+void NetSendQuit() { SendSimple(NetMessageType::Forfeit); }
+
+void NetSendSystemLine(const std::string& text) { Session().SendSystemLine(text); }
+
+std::string NetLocalPlayerName() {
+    const std::string name = Session().LocalName();
+    return name.empty() ? g_settings.playerName : name;
+}
+
+// --- The screens ------------------------------------------------------------------------------
+
+bool NetPeerPresent() { return Session().PeerPresentEvent.IsSet(); }
+
+std::array<std::string, 2> NetDisplayedNames() { return Session().DisplayedNames(); }
+
+void NetSendCharacter(int character) {
+    NetSession& s = Session();
+    s.SetLocalSelection(character, g_game.arena);
+    if (character >= 0 && character < static_cast<int>(kCharacterCount)) SendSimple(NetMessageType::Character, static_cast<std::uint8_t>(character));
+}
+
+void NetSendStage(int stage) {
+    NetSession& s = Session();
+    if (!s.IsHost()) return;
+    s.SetLocalSelection(g_game.character[0], stage);
+    if (stage >= 0 && stage < s.ArenaCount()) SendSimple(NetMessageType::Stage, static_cast<std::uint8_t>(stage));
+}
+
+void NetSendSelectionDone() { SendSimple(NetMessageType::SelectionDone); }
+
+bool NetSelectionDoneArrived() { return Session().SelectionDoneEvent.IsSet(); }
+
+void NetResetSelectionDone() { Session().SelectionDoneEvent.Reset(); }
+
+NetInfoFigures NetInfoPanelFigures() {
+    NetInfoFigures info;
+    info.networkMatch = g_game.NetGame;
+    info.figures = g_lockstep.figures();
+    info.desync = Session().Desynced();
+    return info;
+}
 
 } // namespace z3

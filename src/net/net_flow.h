@@ -1,8 +1,15 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
+
+#include "input/board_keys.h"
+#include "net/net_wait.h"
 
 namespace z3 {
+
+class InputSystem;
 
 // What the program flow asks of the network layer. Every operation is harmless outside a network
 // game (no session: nothing is sent, waits end at once as a lost peer).
@@ -12,7 +19,18 @@ namespace z3 {
 using NetWaitPump = bool (*)();
 extern NetWaitPump g_netWaitPump;
 
-enum class NetWaitResult { Done, PeerLost, SessionEnded };
+// "ADDRESS[:PORT]" of --lobby-join; nullopt when it is not that (an empty address, a port that is
+// not a number from 1 to 65535).
+struct NetTarget {
+    std::string address;
+    std::uint16_t port = 0;  // 0: the default port
+};
+std::optional<NetTarget> ParseNetTarget(std::string_view text);
+
+// The shell, at start, with the command line: --lobby-host[=PORT] (port 0: the default) or
+// --lobby-join ADDRESS[:PORT]. Either makes the game start in the lobby-launch layout and host or
+// join at once. False (nothing configured) when joinTarget is not ADDRESS[:PORT].
+bool NetConfigureLobbyLaunch(bool host, std::uint16_t hostPort, const std::string& joinTarget);
 
 // The game was started by --lobby-host/--lobby-join (the lobby launch), and its connection state.
 bool NetLobbyLaunched();
@@ -25,24 +43,45 @@ bool NetPeerConnected();
 void NetResetEvents();
 // The versus screen's build: resets the game-end event and empties the three message queues.
 void NetResetForVersus();
-// Menu codes 12 and 13: prepare the network match; the joining side announces its character.
+// Menu codes 12 and 13: prepare the network match (the host's match options and arena count go
+// into g_game); the joining side announces its character.
 void NetPrepareMatch();
 void NetAnnounceCharacter(int character);
+// The host's tournament option: GameMode 3 when set, else 2.
+bool NetTournamentGame();
+
+// Once per screen frame of a network game, on the main thread: what the peer sent since the last
+// frame (its character, the stage, a new opponent's arrival) goes into g_game.
+void NetScreenFrame();
 
 // Seed agreement: the host sends MatchRandom's seed and waits for the acknowledgement; the
 // joining side waits for the seed (stored into MatchRandom and re-initialised) and acknowledges.
 NetWaitResult NetHostSendSeed(std::uint32_t seed);
 NetWaitResult NetJoinWaitSeed();
-// Match start: send Ready, wait for Go.
+// Match start: send Ready, wait for the peer's.
 NetWaitResult NetMatchStartHandshake();
 
+// The match input update of a network match, in place of MapMatchKeys, under inputLock: the
+// local player's keys (player 1's bindings on either machine) are sampled at each turn start,
+// the presses both players made in the last turn are tapped on the boards' action keys, the input
+// system is updated, and g_clock.frameDelta becomes the turn's fixed frame length.
+void NetMapMatchKeys(InputSystem& input, const SourceKeys& localKeys, const ActionKeys& board1,
+                     const ActionKeys& board2);
+
 // In the match, each frame: send this frame's local input; then the lockstep step, which sets
-// g_game.MatchStepFlag and tells whether the match can go on.
+// g_game.MatchStepFlag and tells whether the match can go on. MatchEnd: the peer forfeited, and
+// the local board (the first on the host, the second on the joining side) is the winner.
 void NetSendLocalInput();
 enum class LockstepOutcome { Continue, MatchEnd, BackToSetup, BackToMenu };
 LockstepOutcome NetLockstepStep();
-// MatchState's first frame: empty both input queues.
+// MatchState's first frame (not after the exit menu): the scheduler starts over.
 void NetFlushInputQueues();
+
+// After a NetLockstepStep that set MatchStepFlag: the hash of both boards' rule state at this turn
+// end, compared with the peer's. NetTakeDesync is true once when they differed: the flow then
+// writes its match trace to the user directory.
+void NetTurnEndHash(std::uint64_t hash);
+bool NetTakeDesync();
 
 // The quit message, and a system chat line ("%s IS DISCONNECTED.").
 void NetSendQuit();

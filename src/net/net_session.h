@@ -1,0 +1,220 @@
+#pragma once
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <span>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "net/enum_packets.h"
+#include "net/input_queues.h"
+#include "net/net_wait.h"
+#include "net/session_options.h"
+#include "platform/enet_host.h"
+#include "platform/event.h"
+
+namespace z3 {
+
+class NetworkLog;
+
+// Where the session listens and searches. The defaults are the game's; tests point every address
+// at the loopback interface.
+struct NetSessionConfig {
+    std::uint16_t defaultPort = 2302;
+    std::uint32_t bindHost = 0;             // network order; 0: every interface
+    std::uint32_t broadcastHost = 0xFFFFFFFF;  // where an empty address searches
+    std::uint32_t peerTimeoutMs = 10000;    // a silent peer is dropped after this
+    std::uint32_t enumIntervalMs = 1000;    // a search asks again this often
+    std::uint32_t connectTimeoutMs = 5000;  // joining gives up after this
+    std::uint32_t lobbyEnumTimeoutMs = 10000;  // a lobby launch waits this long for its host
+};
+
+// The port a text names: the usual decimal conversion (leading blanks, then digits as far as they
+// go), its low 16 bits; 0 (empty, not a number, a multiple of 65536) gives the default port.
+std::uint16_t PortFromText(const std::string& text, std::uint16_t defaultPort);
+
+// One session found by a search.
+struct HostListEntry {
+    Guid instance{};
+    NetEndpoint hostAddress;
+    std::string sessionName;
+    SessionOptions options;
+    std::uint32_t players = 1;
+};
+
+// Who the local player is and, when hosting, the session it offers.
+struct NetIdentity {
+    std::string playerName = "PLAYER";
+    std::string sessionName = "TEST";
+    std::string portText;  // empty, not a number or a multiple of 65536: the default port
+    NetMatchOptions options;
+    bool extraStage = false;
+};
+
+// The two-player session over ENet: hosting, searching, joining, the peer's arrival and
+// departure, and every message of a network game. One service thread plays DirectPlay's threads:
+// it receives, reports acknowledgements and connections, and only pushes records under the queue
+// locks and sets events. Everything else runs on the caller's (the main) thread.
+class NetSession {
+public:
+    explicit NetSession(NetworkLog& log);
+    ~NetSession();
+    NetSession(const NetSession&) = delete;
+    NetSession& operator=(const NetSession&) = delete;
+
+    NetSessionConfig config;
+
+    // The lobby's buttons. Each writes its status lines to the log and reports success.
+    bool Prepare();
+    bool Host(const NetIdentity& identity);
+    bool Search(const std::string& addressText, const std::string& portText);
+    bool Join(const NetIdentity& identity);
+    // The lobby launch: host at once, or find the host at `address` and join it.
+    bool StartFromLobby(bool host, const NetIdentity& identity, const std::string& address);
+    // Ends the session (the peer hears of it) and every ENet object.
+    void Close();
+    // Leaving network play: closes the events, empties the queues, then Close.
+    void Leave();
+
+    // Blocking waits (joining, the lobby launch, the match's waits) call this between their
+    // checks; false (the window was closed) ends the wait as a failure or a lost peer.
+    std::function<bool()> waitPump;
+
+    // Host list, under hostListLock.
+    std::mutex hostListLock;
+    std::vector<HostListEntry> hostList;  // newest first
+    Guid selectedInstance{};
+    bool SelectFirstHost();  // caller holds hostListLock
+    int IndexOfSelected();   // caller holds hostListLock
+    bool Enumerating() const { return enumerating_; }
+
+    bool ready() const { return ready_; }
+    bool IsHost() const { return isHost_; }
+    bool Connected() const { return host_ && !disconnected_; }
+    bool RemotePresent() const;
+    bool LobbyHosted() const { return lobbyHostFlag_; }
+    SessionOptions Options() const;
+    NetMatchOptions MatchOptions() const { return Options().matchOptions(); }
+    int ArenaCount() const { return Options().extraStage() ? 20 : 19; }
+    std::string LocalName() const;
+    // The names as both machines show them: the host's first.
+    std::array<std::string, 2> DisplayedNames() const;
+    std::uint32_t RoundTripMs() const;
+    NetEndpoint LocalEndpoint() const;
+
+    // The events of a network game (manual reset).
+    Event PeerReadyEvent, SeedEvent, PeerLostEvent, SelectionDoneEvent, PeerQuitEvent,
+        PeerPresentEvent, RemoteInputEvent, InputConfirmedEvent;
+    void CreateGameEvents();
+    void CloseGameEvents();
+    // Waits for `awaited`, the peer's loss or its quitting, whichever comes first, and resets the
+    // one that came. No peer, closed events or a closed window count as a lost peer.
+    // The queue events are reset by whoever empties the queue, not by the waiter.
+    NetWaitResult WaitFor(Event& awaited, bool resetAwaited = true);
+
+    InputQueues queues;
+
+    // Sending to the remote player; false when there is none or the session is down.
+    bool Send(std::span<const std::uint8_t> bytes, std::uint64_t token = 0);
+    bool SendChat(const std::string& text);        // "<YOU> %s" here, "<HIM> %s" there
+    bool SendSystemLine(const std::string& text);  // "<SYS> %s" there only
+
+    // What the peer sent that belongs to the main thread, taken there.
+    std::optional<int> TakeReceivedCharacter();
+    std::optional<int> TakeReceivedStage();
+    std::optional<std::uint32_t> TakeReceivedSeed();
+    bool TakeNewOpponent();
+    // Our own character and stage as the host announces them to an arriving opponent.
+    void SetLocalSelection(int character, int stage);
+    // SelectionDone messages received so far (a new one survives a reset that came too late).
+    std::uint32_t SelectionDoneCount() const { return selectionDoneCount_; }
+
+    // Desync detection: the hash of both boards at the end of a turn, ours and the peer's.
+    void RecordTurnHash(std::uint32_t turn, std::uint64_t hash);
+    void ForgetTurnHashes();
+    bool Desynced() const { return desync_; }
+
+    // The test hooks of a misbehaving peer: raw bytes, as they would come off the wire.
+    void ReceiveForTest(std::span<const std::uint8_t> bytes) { OnReceive(bytes); }
+
+private:
+    bool StartHost(const std::optional<NetEndpoint>& bind, std::size_t peers, bool broadcast);
+    void StopHost();
+    void ServiceLoop();
+    void Dispatch(EnetEvent& event);
+    void OnConnected(const EnetEvent& event);
+    void OnDisconnected(EnetPeerId peer);
+    void OnHello(EnetPeerId peer, std::span<const std::uint8_t> bytes);
+    void OnReceive(std::span<const std::uint8_t> bytes);
+    void OnDatagram(const EnetEvent& event);
+    void UpdatePresence();
+    void SendHello(EnetPeerId peer);
+    void DropRemote(EnetPeerId peer);
+    void EnumerateTick();
+    void CancelEnumeration();
+    bool ConnectTo(const NetEndpoint& endpoint);
+    bool HostSession(const NetIdentity& identity, std::uint16_t port);
+    bool HostAs(const NetIdentity& identity, bool launched);
+    bool JoinEntry(const HostListEntry& entry, bool launched);
+    void SetLocalName(const NetIdentity& identity, bool host);
+    // Writes the line, closes the session, reports failure.
+    bool Fail(const std::string& line);
+    bool WaitUntil(const std::function<bool()>& done, std::uint32_t timeoutMs);
+    std::uint16_t PortOf(const std::string& text) const { return PortFromText(text, config.defaultPort); }
+    void CompareHashes(std::uint32_t turn);
+
+    NetworkLog& log_;
+    std::unique_ptr<EnetHost> host_;
+    std::thread service_;
+    std::atomic<bool> stopService_{false};
+    bool ready_ = false;
+    std::atomic<bool> isHost_{true};
+    std::atomic<bool> disconnected_{true};
+    std::atomic<bool> eventsOpen_{false};
+    std::atomic<bool> hosting_{false};     // a session of ours is up and answers searches
+    bool lobbyHostFlag_ = false;
+
+    // Player information, under playerLock_.
+    mutable std::mutex playerLock_;
+    EnetPeerId remotePeer_ = 0;    // the other player, once his hello arrived
+    EnetPeerId pendingPeer_ = 0;   // connected, hello not yet here
+    EnetPeerId joinPeer_ = 0;      // the host we connect to
+    bool connecting_ = false;      // a join waits for its connection
+    bool joinFailed_ = false;
+    std::string localName_;
+    std::string remoteName_;
+    std::array<std::string, 2> displayedNames_;
+    SessionOptions options_;
+    std::string sessionName_;
+    std::uint32_t maxPlayers_ = 1;
+    Guid instance_{};
+
+    // The search, under hostListLock.
+    std::atomic<bool> enumerating_{false};
+    NetEndpoint enumTarget_;
+    std::uint32_t enumSent_ = 0;
+    std::uint32_t lastEnumMs_ = 0;
+
+    // Received for the main thread.
+    std::atomic<int> receivedCharacter_{-1};
+    std::atomic<int> receivedStage_{-1};
+    std::atomic<std::uint64_t> receivedSeed_{0};  // bit 32 set: a seed is waiting
+    std::atomic<bool> newOpponent_{false};
+    std::atomic<int> localCharacter_{0};
+    std::atomic<int> localStage_{0};
+    std::atomic<std::uint32_t> selectionDoneCount_{0};
+
+    std::mutex hashLock_;
+    std::map<std::uint32_t, std::uint64_t> ownHashes_, remoteHashes_;
+    std::atomic<bool> desync_{false};
+};
+
+// The program's session.
+extern NetSession g_netSession;
+
+} // namespace z3
