@@ -53,10 +53,15 @@ constexpr std::uint32_t kInstrumentHeadBytes = 29;
 constexpr std::uint32_t kInstrumentFullBytes = 243;
 constexpr std::uint32_t kSampleHeaderBytes = 40;
 
+constexpr std::uint16_t kMaxEnvelopeHeight = 64;
+
+// A height beyond 64 only comes from a damaged file. The player scales heights by 256 and then by
+// the panning swing, so an unchecked one would overflow there; it is brought to the top here,
+// where the other damaged values are brought into range too.
 void ReadEnvelopePoints(CutReader& in, Envelope& envelope) {
     for (auto& point : envelope.points) {
         point.x = in.u16();
-        point.y = in.u16();
+        point.y = std::min(in.u16(), kMaxEnvelopeHeight);
     }
 }
 
