@@ -109,6 +109,38 @@ TEST(BonusChooser, ChoicesOfferedFollowEffects48And49AndOneFamilyNeedsNoShuffle)
     EXPECT_EQ(b.bonus.selector.families[0], 4);
 }
 
+// A chooser or selector held by a bonus stays where it stopped and blinks; freed, it shows again.
+TEST(BonusChooser, AHeldChooserOrSelectorBlinksWhereItStopped) {
+    for (const bool selector : {false, true}) {
+        SCOPED_TRACE(selector ? "selector" : "chooser");
+        BonusBench bench;
+        PlayerBoard& b = bench.L();
+        StartBonusChooser(b);
+        if (selector) {
+            b.presses.Press(ActLeft);
+            b.presses.Press(ActDown);
+            RunUntil(bench, [&] { return b.bonus.selector.present; });
+            ASSERT_TRUE(b.bonus.selector.present);
+        }
+        for (int i = 0; i < 5; ++i) bench.match->Update(16);
+        // An opponent's bonus holds the board.
+        SaveState(b);
+        b.behaviour = &IdleState;
+        (selector ? b.playfield.selectorFrozen : b.playfield.chooserFrozen) = 1;
+        const int y = selector ? b.bonus.selector.y : b.bonus.chooser.y;
+        std::set<bool> shown;
+        for (int i = 0; i < 40; ++i) {
+            bench.match->Update(16);
+            shown.insert(selector ? b.bonus.selector.blinkHidden : b.bonus.chooser.blinkHidden);
+        }
+        EXPECT_EQ(shown.size(), 2u) << "it blinks";
+        EXPECT_EQ(selector ? b.bonus.selector.y : b.bonus.chooser.y, y) << "and does not fall";
+        RestoreState(b);
+        bench.match->Update(16);
+        EXPECT_FALSE(selector ? b.bonus.selector.blinkHidden : b.bonus.chooser.blinkHidden);
+    }
+}
+
 TEST(BonusPanels, ColumnsUnlockWithLevelsAndPermissionsFollowTheOpponent) {
     BonusBench bench({8, 8}, false);
     PlayerBoard& b = bench.L();
@@ -259,7 +291,7 @@ TEST(BonusMatches, MatchesTakingEveryBonusFinishAndRepeat) {
 TEST(BonusMatches, GoldenTrace) {
     std::uint64_t hash = 0;
     TakeAll(2024, 8, 14, &hash);
-    EXPECT_EQ(hash, 0xdc5b767b4da1e87full) << std::hex << hash;
+    EXPECT_EQ(hash, 0x9a34811db370be0dull) << std::hex << hash;
 }
 
 } // namespace

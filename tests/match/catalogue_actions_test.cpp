@@ -365,6 +365,45 @@ TEST(CatalogueTimedEffects, TargetsDurationsAndRepeats) {
     }
 }
 
+// Code 37 raises the opponent's threshold: three in a row stay, four go, and that first clearing
+// pass ends the effect (sound 5 on the opponent's slot).
+TEST(CatalogueTimedEffects, HighThresholdNeedsFourBlocksUntilTheFirstClearingPass) {
+    BonusBench bench;
+    ASSERT_TRUE(bench.Launch(37, 1));
+    PlayerBoard& o = bench.O();
+    EXPECT_EQ(o.effect, 37);
+    EXPECT_EQ(o.lineThreshold, 3);
+    auto resolve = [&] {
+        o.boardPhase = 1;
+        o.behaviour = &ResolveStart;
+        for (int i = 0; i < 400 && o.behaviour != &PlayingState; ++i) bench.match->Update(16);
+        o.behaviour = &IdleState;
+    };
+    BonusBench::SetGrid(o, {"000.."});
+    resolve();
+    EXPECT_EQ(BonusBench::Count(o, 'C'), 3) << "a line of three stays";
+    EXPECT_EQ(o.effect, 37);
+    BonusBench::SetGrid(o, {"0000."});
+    resolve();
+    EXPECT_EQ(BonusBench::Count(o, 'C'), 0) << "a line of four goes";
+    EXPECT_EQ(o.effect, 0);
+    EXPECT_EQ(o.lineThreshold, 2);
+    EXPECT_EQ(bench.SoundCount(10, 5), 1);
+}
+
+// A duel launched while an older effect timer runs (here the launcher's shield) is not ended when
+// that timer would have run out: the older effect ends as the duel starts.
+TEST(CatalogueTimedEffects, ADuelOutlivesAnOlderEffectTimer) {
+    BonusBench bench;
+    ASSERT_TRUE(bench.Launch(51, 1));   // shield, 12 s
+    ASSERT_TRUE(bench.L().hasEffectTimer);
+    ASSERT_TRUE(bench.Launch(38, 1));   // points duel, at least 24 s
+    EXPECT_FALSE(bench.L().hasEffectTimer);
+    for (int i = 0; i < 14000 / 16; ++i) bench.match->Update(16);
+    EXPECT_EQ(bench.L().effect, 38);
+    EXPECT_EQ(bench.O().effect, 38);
+}
+
 TEST(CatalogueJunkBlast, DetonationsUnderEffect36TurnBlocksIntoJunk) {
     BonusBench bench;
     PlayerBoard& b = bench.L();

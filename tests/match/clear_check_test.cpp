@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "match/rules/board_behaviours.h"
 #include "match/rules/clear_check.h"
 #include "match_fixture.h"
 
@@ -118,6 +119,29 @@ TEST(ClearCheckTest, RemovalAnimationsEndInDeadBlocks) {
         ms += 10;
     }
     EXPECT_EQ(ms, (34 + 34 + 34) * 10);  // a figure's blocks glow longer
+}
+
+// A cleared line leaves an explosion over each of its cells, and the removal wait of resolving
+// lasts until the explosions have run, not only until the blocks have faded.
+TEST(ClearCheckTest, RemovalWaitsForTheExplosionsOfTheLine) {
+    test::MatchFixture f;
+    f.match->startSignal = 1;
+    PlayerBoard& board = f.board();
+    test::MatchFixture::Fill(board.playfield, {"000.."});
+    board.boardPhase = 1;
+    board.behaviour = &ResolveStart;
+    f.match->Update(10);
+    ASSERT_TRUE(board.playfield.explosions[static_cast<std::size_t>(CellIndex(1, 12))].running);
+    int ms = 0, deadAt = -1;
+    while (board.playfield.CellAt(0, 12) && ms < 5000) {
+        if (deadAt < 0 && !board.playfield.AnyDying()) deadAt = ms;
+        f.match->Update(10);
+        ms += 10;
+    }
+    EXPECT_GE(deadAt, 0);
+    EXPECT_GT(ms, deadAt) << "the dead blocks wait for the explosions";
+    EXPECT_GE(ms, static_cast<int>(kExplosionFrames * kExplosionFrameMs));
+    EXPECT_FALSE(board.playfield.AnyExplosionRunning());
 }
 
 TEST(ClearCheckTest, BombPartsTakeAnyBlockUnderThem) {

@@ -4,6 +4,8 @@
 
 #include "cpu_harness.h"
 #include "match/rules/board_behaviours.h"
+#include "match/rules/board_effects.h"
+#include "match/rules/head_reaction.h"
 #include "match/bonus/bonus_system.h"
 #include "match/rules/state_hash.h"
 
@@ -112,65 +114,107 @@ TEST(CpuStep, BlindPlansOnlyWithBlocksInsideTheGrid) {
     EXPECT_EQ(open.board(2).playfield.piece->revealed, (std::array<std::uint8_t, 3>{1, 1, 1}));
 }
 
-// The computer acts only through its keys and never draws from the match generator: replaying
-// the presses it made, with nobody planning, gives the same match frame for frame, the human's
-// pieces included.
-TEST(CpuStep, TheComputerChangesTheMatchOnlyThroughItsKeys) {
+// The computer acts only through its keys and never draws from the match generator itself; a
+// computer match is a function of its two seeds: played twice, it gives the same trace.
+TEST(CpuStep, AComputerMatchPlaysTheSameTwiceWithoutDrawingFromTheMatchGenerator) {
     constexpr int kFrames = 6000;
-    std::vector<Presses> recorded(kFrames);
-    std::vector<std::uint64_t> hashes(kFrames);
-    std::vector<std::array<BlockKind, 3>> humanPieces;
     static std::uint64_t drawsInsideComputer = 0;
-    drawsInsideComputer = 0;
-    {
-        CpuMatch a({0, 8}, {false, true}, MatchSettings{2, 3, true, false}, 21);
-        static RandomGenerator* rng = nullptr;
-        rng = &a.rng;
-        a.match->hooks.cpuStep = [](void*, PlayerBoard& b) {
-            const auto before = rng->draws;
-            CpuStep(b);
-            drawsInsideComputer += rng->draws - before;
-        };
-        a.match->hooks.cpuChooserStep = [](void*, PlayerBoard& b) {
-            const auto before = rng->draws;
-            CpuChooserStep(b);
-            drawsInsideComputer += rng->draws - before;
-        };
-        a.match->hooks.cpuSelectorStep = [](void*, PlayerBoard& b) {
-            const auto before = rng->draws;
-            CpuSelectorStep(b);
-            drawsInsideComputer += rng->draws - before;
-        };
-        a.beforeUpdate = [&](std::uint64_t frame) {
-            if (frame < kFrames) recorded[frame] = a.board(2).presses.count;
-        };
-        for (int f = 0; f < kFrames && !a.match->matchOver; ++f) {
-            a.Frame();
-            hashes[static_cast<std::size_t>(f)] = HashMatchState(*a.match);
-            if (humanPieces.empty() || humanPieces.back() != a.board(1).preview.Shown())
-                humanPieces.push_back(a.board(1).preview.Shown());
+    static RandomGenerator* rng = nullptr;
+    auto play = [](bool count) {
+        std::vector<std::uint64_t> hashes;
+        CpuMatch m({0, 8}, {true, true}, MatchSettings{2, 3, true, false}, 21);
+        if (count) {
+            rng = &m.rng;
+            m.match->hooks.cpuStep = [](void*, PlayerBoard& b) {
+                const auto before = rng->draws;
+                CpuStep(b);
+                drawsInsideComputer += rng->draws - before;
+            };
+            m.match->hooks.cpuChooserStep = [](void*, PlayerBoard& b) {
+                const auto before = rng->draws;
+                CpuChooserStep(b);
+                drawsInsideComputer += rng->draws - before;
+            };
+            m.match->hooks.cpuSelectorStep = [](void*, PlayerBoard& b) {
+                const auto before = rng->draws;
+                CpuSelectorStep(b);
+                drawsInsideComputer += rng->draws - before;
+            };
         }
-        EXPECT_GT(a.board(2).score, 0u);
-    }
+        for (int f = 0; f < kFrames && !m.match->matchOver; ++f) {
+            m.Frame();
+            hashes.push_back(HashMatchState(*m.match));
+        }
+        EXPECT_GT(m.board(1).score + m.board(2).score, 0u);
+        return hashes;
+    };
+    drawsInsideComputer = 0;
+    const auto first = play(true);
     EXPECT_EQ(drawsInsideComputer, 0u);
+    EXPECT_EQ(play(false), first);
+}
 
-    CpuMatch b({0, 8}, {false, true}, MatchSettings{2, 3, true, false}, 21, /*install=*/false);
-    // What planning anew does to the board itself: its pending presses are dropped.
-    b.match->hooks.planAnew = [](void*, PlayerBoard& board) {
-        if (board.isComputer) board.presses = ActionPresses{};
+// A computer piece that locks away from the column or the order of kinds it planned shows the
+// refused reaction (one draw for the animation), except in a network match.
+TEST(CpuStep, APieceLockedAwayFromThePlanShowsTheRefusedReaction) {
+    struct Case {
+        int plannedColumn;
+        std::array<BlockKind, 3> plannedKinds;
+        bool network;
+        bool refused;
     };
-    b.match->hooks.urgencyRank = [](void*, const PlayerBoard& board) { return UrgencyRank(Summarise(board)); };
-    b.beforeUpdate = [&](std::uint64_t frame) {
-        if (frame < kFrames) b.board(2).presses.count = recorded[frame];
+    const Case cases[] = {
+        {0, {1, 2, 3}, false, true},                    // another column
+        {2, {3, 2, 1}, false, true},                    // another order
+        {2, {1, 2, 3}, false, false},                   // as planned
+        {2, {kUnknownKind, 2, kUnknownKind}, false, false},   // unseen kinds count as planned
+        {0, {1, 2, 3}, true, false},                    // network match
     };
-    std::vector<std::array<BlockKind, 3>> replayedPieces;
-    for (int f = 0; f < kFrames && !b.match->matchOver; ++f) {
-        b.Frame();
-        ASSERT_EQ(HashMatchState(*b.match), hashes[static_cast<std::size_t>(f)]) << "frame " << f;
-        if (replayedPieces.empty() || replayedPieces.back() != b.board(1).preview.Shown())
-            replayedPieces.push_back(b.board(1).preview.Shown());
+    for (const Case& c : cases) {
+        MatchFixture f;
+        f.match->network = c.network;
+        PlayerBoard& b = f.board(1);
+        b.isComputer = true;
+        b.preview.Show(1, 2, 3);
+        f.RunUntilStart();
+        b.head.controller.period = 1000000;   // no mood reaction meanwhile
+        f.match->Update(10);
+        ASSERT_TRUE(b.playfield.piece);
+        b.presses.Press(ActDown);
+        b.cpu.targetColumn = c.plannedColumn;
+        b.cpu.targetKinds = c.plannedKinds;
+        const std::uint32_t before = b.head.plays;
+        for (int i = 0; i < 4000 && b.boardPhase == 0; ++i) f.match->Update(10);
+        ASSERT_EQ(b.boardPhase, 1) << "the piece has locked";
+        EXPECT_EQ(b.head.plays - before, c.refused ? 1u : 0u) << c.plannedColumn << " network " << c.network;
+        if (c.refused) EXPECT_EQ(b.head.playingKind, kHeadRefused);
     }
-    EXPECT_EQ(replayedPieces, humanPieces);
+}
+
+// While effect 44 runs, each move of the board is tapped on the opponent's source key of the same
+// direction, which reaches the opponent's board through the key mapping a frame later.
+TEST(CpuStep, MirrorEffectTapsTheOpponentsSourceKeys) {
+    CpuMatch m({0, 0}, {false, false});
+    m.board(1).sourceKeys = {30, 31, 32, 33};
+    m.board(2).sourceKeys = {40, 41, 42, 43};
+    for (KeyCode k : {30, 31, 32, 33, 40, 41, 42, 43}) m.input.SetLatched(static_cast<KeyCode>(k), true);
+    m.RunUntilStart();
+    while (!m.board(1).playfield.piece || !m.board(2).playfield.piece) m.Frame();
+    StartEffect(m.board(1), 44, 48000);
+    auto column = [&](int n) {
+        const Playfield& f = m.board(n).playfield;
+        return (f.piece->x - f.x) / kCellSize;
+    };
+    m.board(1).presses.Press(ActLeft);
+    m.Frame();
+    EXPECT_EQ(column(1), 1);
+    EXPECT_EQ(column(2), 2) << "the tap goes through the key mapping as a player's press";
+    for (int i = 0; i < 3; ++i) m.Frame();
+    EXPECT_EQ(column(2), 1);
+    m.board(2).presses.Press(ActRight);
+    for (int i = 0; i < 4; ++i) m.Frame();
+    EXPECT_EQ(column(2), 2);
+    EXPECT_EQ(column(1), 1) << "the opponent's own moves are not mirrored";
 }
 
 // With the level limit on, a computer one level below the limit takes the level point; one level

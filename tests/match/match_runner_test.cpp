@@ -84,7 +84,7 @@ TEST(MatchRunnerTest, GoldenTrace) {
         for (const PlayerBoard& b : m->boards) ASSERT_LT(b.boardPhase, 2);
     }
     EXPECT_GT(m->Board(1).score + m->Board(2).score, 0u);  // the window includes clearing
-    EXPECT_EQ(h, 2819360085403178452ull);
+    EXPECT_EQ(h, 8072116338479179962ull);
 }
 
 TEST(MatchRunnerTest, TraceFileHasOneLinePerFrame) {

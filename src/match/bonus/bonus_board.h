@@ -54,6 +54,8 @@ struct ChooserSprite {
     bool dropping = false;
     MatchTimer fall;
     std::uint32_t framePeriod = 12;
+    bool blinkHidden = false;   // held by a bonus, it blinks
+    MatchTimer blink;
 };
 
 // The falling column of family icons "GAME-MINI-BONUS".
@@ -66,6 +68,8 @@ struct SelectorColumn {
     MatchTimer fall;
     int pulse = 0, pulseStep = 4;
     MatchTimer pulseTimer;
+    bool blinkHidden = false;
+    MatchTimer blink;
 };
 
 // Screen objects that bonus actions leave on a board: flights, flashes, lasers, the bomb-icon

@@ -217,8 +217,10 @@ void TimedEffect(PlayerBoard& l) {
 
     if (both) {
         BoardSound(l, IsDuelEffect(code) ? 3 : 6);
+        // The two-board modes run without an effect timer: an older one (a shield, say) must
+        // not run on and end the mode on both boards when it expires.
         for (PlayerBoard* b : {&l, &o}) {
-            if (!IsDuelEffect(code) && b->hasEffectTimer) EndEffect(*b);
+            if (b->hasEffectTimer) EndEffect(*b);
             b->lineThreshold = 2;
             b->choicesOffered = 3;
             b->effect = code;
@@ -232,6 +234,7 @@ void TimedEffect(PlayerBoard& l) {
         default: HappyReaction(l); break;
         }
         StartEffect(target, code, EffectDuration(code));
+        if (code == kEffectHighThreshold) target.lineThreshold = 3;   // lines need four blocks
     }
     RestoreState(l);
     l.playfield.Update(l.Delta());

@@ -14,6 +14,7 @@
 #include "match/computer/cpu_situation.h"
 #include "match/computer/cpu_timing.h"
 #include "match/rules/match.h"
+#include "match/rules/source_keys.h"
 
 namespace z3 {
 
@@ -158,6 +159,10 @@ void InstallComputerPlayer(Match& match, InputSystem& input) {
     h.cpuChooserStep = [](void*, PlayerBoard& b) { CpuChooserStep(b); };
     h.cpuSelectorStep = [](void*, PlayerBoard& b) { CpuSelectorStep(b); };
     h.urgencyRank = [](void*, const PlayerBoard& b) { return UrgencyRank(Summarise(b)); };
+    // The mirror effect (44) taps the opponent's keys where the computer taps its own.
+    h.tapSourceKey = [](void*, PlayerBoard& b, Action a) {
+        if (b.cpu.input) TapSourceKey(*b.cpu.input, b, a);
+    };
 }
 
 void PlanAnew(PlayerBoard& board) {

@@ -8,7 +8,8 @@ class PlayerBoard;
 
 // Puts the computer player into a match: every board gets its character's plan with taps going to
 // `input`, and the match's computer hooks are set. Boards whose is-computer flag is set are
-// played; the others only get the urgency of their situation for their head's mood.
+// played; the others only get the urgency of their situation for their head's mood. Taps the
+// rules make on a board's source keys (the mirror effect) go to `input` too.
 void InstallComputerPlayer(Match& match, InputSystem& input);
 
 // Something changed: the next computer step plans again. For a computer board the taps still

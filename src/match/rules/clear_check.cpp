@@ -174,6 +174,7 @@ ClearResult ClearCheck(PlayerBoard& board, int threshold) {
                 FigureBurst(field.particles, cx, cy, *match.rng);
             } else {
                 cell->StartRemoval(RemovalStyle::Normal);
+                field.StartExplosion(static_cast<int>(i));
                 ArenaBurst(field.particles, match.arena, cx, cy, *match.rng);
             }
         }

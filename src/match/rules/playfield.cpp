@@ -2,14 +2,40 @@
 
 #include <algorithm>
 
+#include "match/rules/head_reaction.h"
 #include "match/rules/match.h"
 #include "match/rules/piece_control.h"
 
 namespace z3 {
 
 namespace {
+
 constexpr std::uint32_t kFigurePictureMs = 1000;
+constexpr std::uint32_t kFrozenBlinkMs = 150;
+
+// The piece stands in the column and the order of kinds the computer planned (kinds it has not
+// seen yet count as planned).
+bool AtPlannedPlace(const PlayerBoard& board) {
+    const FallingPiece& p = *board.playfield.piece;
+    const CpuPlan& plan = board.cpu;
+    if ((p.x - board.playfield.x) / kCellSize != plan.targetColumn) return false;
+    for (std::size_t i = 0; i < 3; ++i)
+        if (plan.targetKinds[i] != kUnknownKind && plan.targetKinds[i] != p.blocks[i].kind) return false;
+    return true;
 }
+
+// A chooser or selector held by a bonus blinks where it stopped; freed, it shows again.
+void BlinkWhileFrozen(bool present, std::uint32_t frozen, bool& hidden, MatchTimer& blink, std::uint32_t delta) {
+    if (!present || !frozen) {
+        hidden = false;
+        blink.Reset(kFrozenBlinkMs);
+        return;
+    }
+    blink.Advance(delta);
+    if (blink.Step() & 1u) hidden = !hidden;
+}
+
+} // namespace
 
 void Playfield::Init(PlayerBoard& board, int side) {
     owner = &board;
@@ -68,12 +94,30 @@ void Playfield::ClearBombParts() {
     for (BombCell& b : bombCells) b = BombCell{};
 }
 
+bool Playfield::AnyExplosionRunning() const {
+    return std::any_of(explosions.begin(), explosions.end(), [](const CellExplosion& e) { return e.running; });
+}
+
+void Playfield::ClearExplosions() { explosions.fill(CellExplosion{}); }
+
+void Playfield::StartExplosion(int cell) {
+    if (cell < 0 || cell >= kCells) return;
+    explosions[static_cast<std::size_t>(cell)] = CellExplosion{true, 0};
+}
+
 void Playfield::Update(std::uint32_t delta) {
-    // The bonus chooser and selector live here too; they come with the bonus system.
+    BoardBonus& bonus = owner->bonus;
+    BlinkWhileFrozen(bonus.chooser.present, chooserFrozen, bonus.chooser.blinkHidden, bonus.chooser.blink, delta);
+    BlinkWhileFrozen(bonus.selector.present, selectorFrozen, bonus.selector.blinkHidden, bonus.selector.blink, delta);
     UpdatePiece(delta);
 
     for (auto& cell : cells)
         if (cell) cell->Update(delta);
+    for (CellExplosion& e : explosions) {
+        if (!e.running) continue;
+        e.elapsedMs += delta;
+        if (e.elapsedMs >= kExplosionFrames * kExplosionFrameMs) e.running = false;
+    }
     for (BombCell& b : bombCells) {
         if (!b.present || !b.dying || b.dead) continue;
         b.timer.Advance(delta);
@@ -122,7 +166,10 @@ void Playfield::Fall(std::uint32_t delta) {
         ++p.y;
     }
     if (!CanMoveDown(*owner)) {
-        // The piece rests: it locks at once, with no sliding.
+        // The piece rests: it locks at once, with no sliding. A computer whose piece lands away
+        // from its plan shows it (not in a network match, where the other machine plans alike
+        // but its head must not make a draw this one does not).
+        if (owner->isComputer && !owner->match->network && !AtPlannedPlace(*owner)) RefusedReaction(*owner);
         if (LockPiece(*owner) == 0) toppedOut = 1;
     }
 }

@@ -27,6 +27,16 @@ struct BombCell {
     MatchTimer timer;
 };
 
+// The explosion over a cell whose block a line took: it runs a fixed number of frames, and the
+// removal wait of resolving waits for it.
+inline constexpr std::uint32_t kExplosionFrames = 16;
+inline constexpr std::uint32_t kExplosionFrameMs = 40;
+struct CellExplosion {
+    bool running = false;
+    std::uint32_t elapsedMs = 0;
+    int Frame() const { return static_cast<int>(elapsedMs / kExplosionFrameMs); }
+};
+
 // A recognised figure's picture shown over its top-left cell while its blocks go.
 struct FigurePicture {
     int figureId = 0;
@@ -57,10 +67,11 @@ public:
     void RemoveDeadBlocks();
     bool AnyDying() const;
     bool AnyBombPartDying() const;
-    bool AnyExplosionRunning() const { return false; }  // line explosions belong to bonus actions
+    bool AnyExplosionRunning() const;
     bool HasBomb() const;
     void ClearBombParts();
-    void ClearExplosions() {}
+    void ClearExplosions();
+    void StartExplosion(int cell);
 
     int x = 0, y = 0;
     std::array<std::int8_t, kCells> offsetX{};
@@ -68,6 +79,7 @@ public:
     ColourGrid colourGrid{};
     std::array<std::optional<Block>, kCells> cells;
     std::array<BombCell, kCells> bombCells{};
+    std::array<CellExplosion, kCells> explosions{};
     std::array<std::uint8_t, kCells> marks{};
     std::optional<FallingPiece> piece;
     std::uint8_t pieceFrozenFlag = 0, pieceHiddenFlag = 0;

@@ -1,5 +1,7 @@
 #include "match/rules/source_keys.h"
 
+#include <mutex>
+
 #include "input/input_system.h"
 #include "match/rules/player_board.h"
 
@@ -39,6 +41,15 @@ void PullActionPresses(InputSystem& input, PlayerBoard& board) {
         board.presses.Press(static_cast<Action>(a));
         input.Take(codes[a]);
     }
+}
+
+void TapSourceKey(InputSystem& input, const PlayerBoard& board, Action action) {
+    const SourceKeys& k = board.sourceKeys;
+    const KeyCode code = action == ActLeft ? k.left : action == ActRight ? k.right : action == ActPermute ? k.permute : k.down;
+    if (code == 0) return;
+    std::lock_guard lock(inputLock);
+    input.Press(code, 0, 0);
+    if (!input.textEntryMode()) input.Release(code, 0, 0);
 }
 
 } // namespace z3

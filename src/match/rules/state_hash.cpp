@@ -40,6 +40,9 @@ void HashBoard(Fnv& f, const PlayerBoard& b) {
     for (const BombCell& bomb : p.bombCells) {
         f(bomb.present); f(bomb.dying); f(bomb.dead); f(bomb.opacity);
     }
+    for (const CellExplosion& e : p.explosions) {
+        f(e.running); f(e.elapsedMs);
+    }
     f(p.toppedOut); f(p.spawnColumn); f(p.fallStop); f(p.blinkWhenStopped); f(p.gravitySlide);
     f(p.gravityTimer); f(p.detonationRadius); f(p.detonationPattern);
     f(p.piece.has_value());

@@ -1,11 +1,13 @@
 #include "match/runner/match_runner.h"
 
 #include <memory>
+#include <vector>
 
 #include "core/random_generator.h"
 #include "input/board_keys.h"
 #include "match/runner/cpu_headless.h"
 #include "match/rules/final_score.h"
+#include "match/rules/source_keys.h"
 #include "match/runner/match_trace.h"
 #include "match/rules/state_hash.h"
 
@@ -14,6 +16,30 @@ namespace z3 {
 HeadAnimationSet DefaultHeadAnimations() {
     return {{1, 2, 3, 4, 5}, {1200, 1200, 1500, 1500, 1500}};
 }
+
+namespace {
+
+// Taps the rules make on a scripted board's keys (the mirror effect) reach it with the next
+// frame's presses, as a tap on a player's key reaches his board through the game's key mapping.
+struct ScriptedTaps {
+    std::array<std::vector<Action>, 2> pending;
+
+    static void Tap(void* user, PlayerBoard& board, Action action) {
+        if (board.isComputer) {
+            if (board.cpu.input) TapSourceKey(*board.cpu.input, board, action);
+            return;
+        }
+        static_cast<ScriptedTaps*>(user)->pending[static_cast<std::size_t>(board.playerNumber - 1)].push_back(action);
+    }
+    void Deliver(Match& match) {
+        for (std::size_t i = 0; i < 2; ++i) {
+            for (Action a : pending[i]) match.boards[i].presses.Press(a);
+            pending[i].clear();
+        }
+    }
+};
+
+} // namespace
 
 MatchRunResult RunMatch(MatchRunConfig& config) {
     MatchRandom.Seed(config.seed);
@@ -24,6 +50,9 @@ MatchRunResult RunMatch(MatchRunConfig& config) {
     match->SetUp(config.setup, MatchRandom);
     auto computerKeys = std::make_unique<HeadlessComputerKeys>();
     if (config.setup.computer[0] || config.setup.computer[1]) computerKeys->Install(*match, config.seed);
+    ScriptedTaps taps;
+    match->hooks.user = &taps;
+    match->hooks.tapSourceKey = &ScriptedTaps::Tap;
 
     MatchRunResult result;
     while (!match->matchOver && match->frames < config.maxFrames) {
@@ -32,6 +61,7 @@ MatchRunResult RunMatch(MatchRunConfig& config) {
             for (int i = 0; i < 2; ++i)
                 if (!config.setup.computer[static_cast<std::size_t>(i)]) config.scripts[static_cast<std::size_t>(i)].Feed(match->boards[static_cast<std::size_t>(i)]);
         }
+        taps.Deliver(*match);
         computerKeys->Feed(*match, config.stepMs);
         match->Update(config.stepMs);
         if (config.trace) config.trace->Write(match->frames, HashMatchState(*match));
