@@ -15,6 +15,12 @@ std::uint32_t ClockNow() {
     return g_clock.fixedStep ? g_simulatedNow : SystemMillis();
 }
 
+constexpr std::uint32_t kUnknownRefreshLimit = 60;
+
+std::uint32_t MinFrameTimeFor(std::uint32_t refreshRate) {
+    return 1000 / (refreshRate ? refreshRate : kUnknownRefreshLimit);
+}
+
 std::uint32_t ClampedDelta(std::uint32_t now, std::uint32_t last) {
     std::uint32_t delta = now - last; // wraps correctly across the timer's roll-over
     return delta >= 65535u ? 65535u : delta;

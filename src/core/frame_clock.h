@@ -14,7 +14,7 @@ struct FrameClock {
     std::uint32_t fps = 0;
     std::uint32_t fpsCheckTime = 0;
     std::uint32_t stateTimer = 0;
-    std::uint32_t minFrameTime = 0; // 1000 / refresh rate; 0 switches the limiter off
+    std::uint32_t minFrameTime = 0; // MinFrameTimeFor the display; 0 switches the limiter off
     bool clockStarted = false;
     // --fixed-step: every frame lasts exactly this long and the limiter never sleeps, so that a run
     // is reproducible and as fast as the machine allows. 0 = real time.
@@ -37,5 +37,9 @@ void LimitFrame();
 // Pure rules behind the clock, kept apart so they can be checked without a timer.
 std::uint32_t ClampedDelta(std::uint32_t now, std::uint32_t last);
 std::uint32_t RoundedFps(std::uint32_t frames, std::uint32_t elapsedMs);
+// The frame limiter's minimum frame time for a display refresh rate: 1000 / rate. A rate nobody
+// reported (0, as under Xvfb and some drivers) limits to 60 Hz: without a limit the game would draw
+// as fast as it can and take a whole core even on a still screen.
+std::uint32_t MinFrameTimeFor(std::uint32_t refreshRate);
 
 } // namespace z3

@@ -68,7 +68,7 @@ bool CreateGraphicsDevice(Window& window) {
     if (!backend) return false;
     backend->SetVSync(true);
     const std::uint32_t refresh = CurrentRefreshRate(window.native());
-    g_gfx.minFrameTime = refresh ? 1000 / refresh : 0;
+    g_gfx.minFrameTime = MinFrameTimeFor(refresh);
     g_clock.minFrameTime = g_gfx.minFrameTime;
     return CreateGraphicsDeviceOn(std::move(backend));
 }
