@@ -1,9 +1,167 @@
 #include "frontend/exit_menu.h"
 
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "core/game_state.h"
+#include "core/lookup_tables.h"
+#include "frontend/menu_pictures.h"
 #include "gfx/screen_layers.h"
+#include "gfx/text_mesh.h"
+#include "gfx/text_object.h"
+#include "input/input_system.h"
+#include "sound/module_player.h"
+#include "sound/sound_system.h"
 
 namespace z3 {
 
-void OpenExitMenu(ExitMenuKind) { EnsureLayer(g_layers.pauseMenu); }
+namespace {
+
+constexpr std::int32_t kCentreX = 320, kCentreY = 240;
+constexpr ObjectRect kZoneBox{-50, -12, 100, 25};
+constexpr const char* kFont = "FONT-3";
+constexpr const char* kMeshPrefix = "EXIT-MENU-TEXT";
+// "FONT-3" cells are 16 x 23: the rows' texts are drawn small to fit the 124-pixel menu.
+constexpr std::int32_t kTextScaleX = 50, kTextScaleY = 60;
+constexpr int kClickSound = 7, kClickSlot = 7;
+constexpr std::int32_t kFadeInStep = 20; // opacity per 10 ms
+
+constexpr ScreenPicture kExitMenuPictures[] = {
+    {"EXIT-MENU-FOND", 93, nullptr},
+    {"EXIT-MENU-ZONE-FOND", 94, nullptr},
+};
+
+struct ExitMenuRowSpec {
+    std::int32_t offsetY;  // from the screen's centre
+    ExitMenuAction action;
+    std::size_t shadeRow;  // colour: a hue row of the shade palette, slightly pale
+};
+// Green to go back, blue for the switches, red to quit.
+constexpr ExitMenuRowSpec kRows[] = {
+    {-51, ExitMenuAction::Return, 4},
+    {-26, ExitMenuAction::ToggleEffects, 7},
+    {-1, ExitMenuAction::ToggleMusic, 7},
+    {24, ExitMenuAction::RestartMusic, 7},
+    {49, ExitMenuAction::Quit, 0},
+};
+constexpr std::size_t kShade = 6;
+constexpr std::int32_t kModulate = 3;
+
+std::string RowText(const ExitMenuRow& row) {
+    switch (row.action) {
+    case ExitMenuAction::Return: return "Return to Game";
+    case ExitMenuAction::ToggleEffects: return g_sound.effectsEnabled ? "SoundFx : On" : "SoundFx : Off";
+    case ExitMenuAction::ToggleMusic: return g_sound.musicEnabled ? "Music : On" : "Music : Off";
+    case ExitMenuAction::RestartMusic: return "Restart Music";
+    case ExitMenuAction::Quit: return row.kind == ExitMenuKind::Match ? "Quit the Match" : "Quit to Menu";
+    }
+    return {};
+}
+
+void Run(ExitMenuAction action) {
+    switch (action) {
+    case ExitMenuAction::Return: ScreenResult = 2; break;
+    case ExitMenuAction::ToggleEffects: g_sound.toggleEffects(); break;
+    case ExitMenuAction::ToggleMusic: g_sound.toggleMusic(); break;
+    case ExitMenuAction::RestartMusic:
+        if (g_sound.musicLoaded) jumpTo(0, 0);
+        break;
+    case ExitMenuAction::Quit: ScreenResult = 3; break;
+    }
+}
+
+void RowIdle(ScreenObject& object);
+
+} // namespace
+
+void ExitMenuRow::Draw() {
+    if (!visible) return;
+    if (hovered) ScreenObject::Draw();
+    text.posX.Set(posX.current);
+    text.posY.Set(posY.current);
+    text.opacity.Set(opacity.current);
+    text.Draw();
+}
+
+namespace {
+
+void RowPressed(ScreenObject& object) {
+    auto& row = static_cast<ExitMenuRow&>(object);
+    row.hovered = row.MouseOver();
+    row.text.SetText(RowText(row));
+    if (!row.hovered) {
+        row.behaviour = &RowIdle;
+    } else if (!g_input.IsPressed(keys::MouseB1)) {
+        Run(row.action);
+        g_sound.playEffect(kClickSound, kClickSlot);
+        row.text.SetText(RowText(row));
+        row.behaviour = &RowIdle;
+    }
+}
+
+void RowIdle(ScreenObject& object) {
+    auto& row = static_cast<ExitMenuRow&>(object);
+    row.timer1.period = 10;
+    row.opacity.MoveToward(row.timer1.Step());
+    row.hovered = row.MouseOver();
+    row.text.SetText(RowText(row));
+    if (row.hovered && g_input.IsPressed(keys::MouseB1)) row.behaviour = &RowPressed;
+}
+
+void FadeIn(ScreenObject& object) {
+    object.timer1.period = 10;
+    if (!object.opacity.MoveToward(object.timer1.Step())) object.behaviour = nullptr;
+}
+
+void StartFadeIn(ScreenObject& object) {
+    object.opacity.current = 0;
+    object.opacity.target = 100;
+    object.opacity.speed = kFadeInStep;
+}
+
+} // namespace
+
+void OpenExitMenu(ExitMenuKind kind) {
+    for (const ScreenPicture& picture : kExitMenuPictures) LoadScreenPicture(picture);
+    ObjectLayer& layer = EnsureLayer(g_layers.pauseMenu);
+    layer.Clear();
+
+    ScreenObject* back = layer.Make();
+    back->screenSpace = true;
+    back->SetImage("EXIT-MENU-FOND");
+    back->Place(kCentreX, kCentreY);
+    StartFadeIn(*back);
+    back->behaviour = &FadeIn;
+
+    unsigned number = 0;
+    for (const ExitMenuRowSpec& spec : kRows) {
+        auto* row = layer.Make<ExitMenuRow>();
+        row->screenSpace = true;
+        row->SetImage("EXIT-MENU-ZONE-FOND");
+        row->Place(kCentreX, kCentreY + spec.offsetY);
+        row->bounds = kZoneBox;
+        row->boundsScaled = false;
+        row->action = spec.action;
+        row->kind = kind;
+        StartFadeIn(*row);
+
+        char meshName[32];
+        std::snprintf(meshName, sizeof meshName, "%s%u", kMeshPrefix, number++);
+        TextObject& text = row->text;
+        text.screenSpace = true;
+        text.SetFont(kFont);
+        text.SetMeshName(meshName);
+        CreateTextMesh(meshName, kFont);
+        text.centreX = text.centreY = true;
+        text.separateScale = true;
+        text.scale.Set(kTextScaleX);
+        text.scaleY.Set(kTextScaleY);
+        text.colour = 0xFF000000u | ShadePalette[spec.shadeRow][kShade];
+        text.colourMode = kModulate;
+        text.SetText(RowText(*row));
+        row->behaviour = &RowIdle;
+    }
+}
 
 } // namespace z3

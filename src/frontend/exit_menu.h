@@ -1,11 +1,28 @@
 #pragma once
+#include "gfx/screen_object.h"
+#include "gfx/text_object.h"
 
 namespace z3 {
 
 // The exit menu over player selection, the versus screen or a match, built into
-// g_layers.pauseMenu (made when missing). It writes ScreenResult 2 ("Return to Game") or 3 (quit).
+// g_layers.pauseMenu (made when missing, emptied first). It writes ScreenResult 2 ("Return to
+// Game") or 3 (quit); its other rows switch the sound effects and the music and restart the music.
 enum class ExitMenuKind { Setup, Versus, Match };
 
 void OpenExitMenu(ExitMenuKind kind);
+
+enum class ExitMenuAction { Return, ToggleEffects, ToggleMusic, RestartMusic, Quit };
+
+// One line of the menu: its zone lights up under the pointer; a click on it (press and release
+// over it) runs its action. The two switches show their state as it is every frame.
+class ExitMenuRow : public ScreenObject {
+public:
+    void Draw() override;
+
+    TextObject text;  // "FONT-3", mesh "EXIT-MENU-TEXT<row>"
+    ExitMenuAction action = ExitMenuAction::Return;
+    ExitMenuKind kind = ExitMenuKind::Match;
+    bool hovered = false;
+};
 
 } // namespace z3

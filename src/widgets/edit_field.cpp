@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 #include "gfx/font.h"
 #include "gfx/text_mesh.h"
@@ -15,13 +16,9 @@ namespace z3 {
 namespace {
 
 constexpr const char* kBarPicture = "SAISIE-BARRE";
+constexpr const char* kBarPath = "TEXTURE/GAME/SAISIE-BARRE";
 constexpr const char* kMenuFont = "FONT-2";
 constexpr const char* kMeshPrefix = "EDIT-FIELD-TEXT";
-// The bar is cut into a left end, a slice of its middle and a right end, each 24 x 24, so one
-// picture makes fields of any width.
-constexpr std::int32_t kSlice = 24;
-constexpr std::int32_t kBarWidth = 640;
-enum BarFrame : std::int32_t { kLeftEnd = 0, kMiddle = 1, kRightEnd = 2 };
 
 // While a field edits, the mouse steers as in a binding capture, so that the pointer rests.
 constexpr std::int32_t kSteeringThreshold = 50;
@@ -30,6 +27,7 @@ constexpr std::uint32_t kTick = 10;        // ms
 constexpr std::int32_t kBlinkStep = 10;    // brightness per tick while editing
 constexpr std::int32_t kFadeStep = 10;     // opacity per tick when appearing and leaving
 constexpr std::int32_t kTextPadding = 6;   // between the bar's ends and the text
+constexpr std::int32_t kCaretWidth = 3;
 
 std::uint32_t g_nextMeshNumber = 0;
 
@@ -95,11 +93,12 @@ EditField::EditField() {
     screenSpace = true;
     boundsScaled = false;
     separateScale = true;
-    SetImage(kBarPicture, kMiddle);
+    SetImage(kBarPicture, kBarMiddle);
 
-    for (BarFrame end : {kLeftEnd, kRightEnd}) {
+    for (BarFrame end : {kBarLeftEnd, kBarRightEnd}) {
         ScreenObject* cap = backLayer.Make<ScreenObject>();
         cap->screenSpace = true;
+        cap->separateScale = true;
         cap->parent = this;
         cap->SetImage(kBarPicture, end);
         cap->id = end;
@@ -110,6 +109,7 @@ EditField::EditField() {
     label_->screenSpace = true;
     label_->parent = this;
     label_->centreY = true;
+    label_->separateScale = true;
     label_->SetFont(kMenuFont);
     label_->SetMeshName(std::string(kMeshPrefix) + std::to_string(meshNumber_));
     CreateTextMesh(label_->meshName, kMenuFont);
@@ -119,8 +119,7 @@ EditField::EditField() {
     caret_->screenSpace = true;
     caret_->parent = this;
     caret_->separateScale = true;
-    caret_->attachment.ownScale[0] = 15;
-    caret_->SetImage(kBarPicture, kMiddle);
+    caret_->SetImage(kBarPicture, kBarMiddle);
     caret_->brightness.Set(200);
     caret_->visible = false;
 
@@ -144,8 +143,9 @@ void EditField::Configure(const EditRules& rules, const std::string& text, std::
     Layout();
 }
 
-void EditField::SetTextScale(std::int32_t percent) {
-    textScale_ = percent;
+void EditField::SetTextScale(std::int32_t percentX, std::int32_t percentY) {
+    textScaleX_ = percentX;
+    textScaleY_ = percentY;
     Layout();
 }
 
@@ -156,26 +156,33 @@ void EditField::SetCentred(bool centred) {
 
 // Sizes the bar to the field and places the text and the caret; runs whenever the text changes.
 void EditField::Layout() {
-    const std::int32_t end = std::min(height_, width_ / 2);
-    const std::int32_t endScale = end * 100 / kSlice;
-    scale.Set(std::max(width_ - 2 * end, 1) * 100 / kSlice);
-    scaleY.Set(height_ * 100 / kSlice);
+    // The slices of the bar picture, as loaded (24 x 24 until it is).
+    std::int32_t sliceWidth = 24, sliceHeight = 24;
+    if (const TextureEntry* bar = FindTexture(kBarPicture); bar && bar->frameWidth && bar->frameHeight) {
+        sliceWidth = bar->frameWidth;
+        sliceHeight = bar->frameHeight;
+    }
+    const std::int32_t end = std::min(height_ * sliceWidth / sliceHeight, width_ / 2);
+    scale.Set(std::max(width_ - 2 * end, 1) * 100 / sliceWidth);
+    scaleY.Set(height_ * 100 / sliceHeight);
     for (std::size_t i = 0; i < backLayer.size(); ++i) {
         ScreenObject* cap = backLayer.GetAt(i);
-        cap->attachment.ownScale[0] = cap->attachment.ownScale[1] = endScale;
+        cap->attachment.ownScale[0] = end * 100 / sliceWidth;
+        cap->attachment.ownScale[1] = height_ * 100 / sliceHeight;
         const std::int32_t offset = width_ / 2 - end / 2;
-        cap->attachment.offsetX.Set(cap->id == kLeftEnd ? -offset : offset);
+        cap->attachment.offsetX.Set(cap->id == kBarLeftEnd ? -offset : offset);
     }
 
     std::int32_t cellWidth = 35;
     if (const Font* font = FindFont(label_->fontName)) cellWidth = font->cellWidth;
-    std::int32_t textScale = textScale_;
+    std::int32_t textScale = textScaleX_, textScaleY = textScaleY_;
     if (textScale <= 0) {
         const std::int32_t room = width_ - 2 * kTextPadding;
         const std::int32_t wanted = std::max<std::int32_t>(1, static_cast<std::int32_t>(buffer_.rules.maxLength) * cellWidth);
-        textScale = std::clamp(room * 100 / wanted, 10, 100);
+        textScale = textScaleY = std::clamp(room * 100 / wanted, 10, 100);
     }
-    for (int axis = 0; axis < 3; ++axis) label_->attachment.ownScale[axis] = textScale;
+    label_->attachment.ownScale[0] = label_->attachment.ownScale[2] = textScale;
+    label_->attachment.ownScale[1] = textScaleY;
     label_->SetText(buffer_.text);
 
     const std::int32_t glyph = cellWidth * textScale / 100;
@@ -183,7 +190,8 @@ void EditField::Layout() {
     const std::int32_t left = centred_ ? -textWidth / 2 : -width_ / 2 + kTextPadding;
     label_->attachment.offsetX.Set(left);
     caret_->attachment.offsetX.Set(left + glyph * (buffer_.caret + 1));
-    caret_->attachment.ownScale[1] = (height_ - 6) * 100 / kSlice;
+    caret_->attachment.ownScale[0] = kCaretWidth * 100 / sliceWidth;
+    caret_->attachment.ownScale[1] = (height_ - 6) * 100 / sliceHeight;
 }
 
 // The ends, the text and the caret fade with the bar.
@@ -205,7 +213,8 @@ void EditField::StartEditing() {
     brightness.target = 100;
     brightness.speed = kBlinkStep;
     Layout();
-    behaviour = &EditField::Editing;
+    // A field still fading in starts taking keys once it is there.
+    if (behaviour.fn != &EditField::Appear) behaviour = &EditField::Editing;
 }
 
 void EditField::LeaveEntryModes() {
@@ -293,16 +302,24 @@ void EditField::Leave(ScreenObject& self) {
     if (!moving) self.behaviour = nullptr;
 }
 
-bool LoadEditFieldPicture() {
+bool LoadEditFieldPicture() { return LoadBarPicture(kBarPath, kBarPicture); }
+
+bool LoadBarPicture(const std::string& path, const std::string& group) {
+    if (FindSpriteGroup(group)) return true;
+    bool hasAlpha = false;
+    const std::optional<Image> picture = LoadImageFile(path, hasAlpha);
+    if (!picture || picture->width == 0 || picture->height == 0) return false;
+    const std::uint32_t slice = std::max<std::uint32_t>(1, std::min(picture->height, picture->width / 3));
     SheetGrid grid;
     grid.columns = 3;
     grid.count = 3;
-    grid.frameWidth = grid.frameHeight = kSlice;
-    grid.stepX = (kBarWidth - 3 * kSlice) / 2;
+    grid.frameWidth = slice;
+    grid.frameHeight = picture->height;
+    grid.stepX = (picture->width - 3 * slice) / 2;
     SheetOptions options;
     options.border = true;
     options.centred = true;
-    return LoadSpriteSheet("TEXTURE/GAME/", kBarPicture, "", kBarPicture, grid, options);
+    return LoadSpriteSheet("", path, "", group, grid, options);
 }
 
 } // namespace z3

@@ -72,7 +72,7 @@ public:
     // The text's look: font (the menu font "FONT-2" by default), scale in percent (by default the
     // largest, at most 100, that fits maxLength characters into the field), colour and colour mode.
     TextObject& label() { return *label_; }
-    void SetTextScale(std::int32_t percent);
+    void SetTextScale(std::int32_t percentX, std::int32_t percentY);
     // Text centred in the field instead of starting at its left edge.
     void SetCentred(bool centred);
 
@@ -105,7 +105,8 @@ private:
     ScreenObject* caret_ = nullptr;
     std::int32_t width_ = 114;
     std::int32_t height_ = 26;
-    std::int32_t textScale_ = 0; // 0 = fit
+    std::int32_t textScaleX_ = 0; // 0 = fit
+    std::int32_t textScaleY_ = 0;
     bool centred_ = false;
     bool editing_ = false;
     bool delayArmed_ = false;
@@ -114,5 +115,12 @@ private:
 
 // Loads the bar picture the fields draw on (a screen's build step, after EmptyAllBanks).
 bool LoadEditFieldPicture();
+
+// A bar picture of any width as three frames of the group `group`: its left end, a slice of its
+// middle and its right end, each as wide as the picture is high (at most a third of its width), so
+// that bars of any width are drawn from one picture of any width: the ends as they are, the middle
+// slice stretched. `path` is the folder and name without extension. False when it is missing.
+enum BarFrame : std::int32_t { kBarLeftEnd = 0, kBarMiddle = 1, kBarRightEnd = 2 };
+bool LoadBarPicture(const std::string& path, const std::string& group);
 
 } // namespace z3
