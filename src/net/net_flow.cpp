@@ -225,6 +225,8 @@ std::string NetLocalPlayerName() {
 
 // --- The screens ------------------------------------------------------------------------------
 
+NetSession& NetSessionForScreens() { return Session(); }
+
 bool NetPeerPresent() { return Session().PeerPresentEvent.IsSet(); }
 
 std::array<std::string, 2> NetDisplayedNames() { return Session().DisplayedNames(); }

@@ -34,7 +34,9 @@ struct NetInfoFigures {
 };
 NetInfoFigures NetInfoPanelFigures();
 
-// The lobby page: who we are, from the settings; and the lobby launch of the command line.
+// The lobby page: the program's session (its blocking waits keep the window alive), who we are,
+// from the settings; and the lobby launch of the command line.
+NetSession& NetSessionForScreens();
 NetIdentity NetIdentityFromSettings();
 bool NetLobbyLaunchHosts();
 bool NetRunLobbyLaunch();
