@@ -19,6 +19,8 @@ namespace z3 {
 
 namespace {
 
+// The flow gives the player this long to confirm.
+constexpr std::uint32_t kConfirmMs = 15000;
 constexpr const char* kFont = "FONT-3";
 constexpr std::size_t kLineLength = 40;
 constexpr std::int32_t kLineStep = 19;
@@ -84,9 +86,9 @@ std::string DisplayModeLine(std::uint32_t width, std::uint32_t height, std::uint
 
 std::uint32_t DisplayCountdownSeconds(std::uint32_t stateTimer, std::uint32_t now) {
     // 32-bit millisecond times wrap; the difference does not.
-    const std::int64_t remaining = std::int64_t(kDisplayCheckMs) - std::int64_t(std::uint32_t(now - stateTimer));
+    const std::int64_t remaining = std::int64_t(kConfirmMs) - std::int64_t(std::uint32_t(now - stateTimer));
     const std::uint32_t seconds = remaining >= 1000 ? static_cast<std::uint32_t>(remaining / 1000) : 0;
-    return std::min<std::uint32_t>(seconds + 1, kDisplayCheckMs / 1000);
+    return std::min<std::uint32_t>(seconds + 1, kConfirmMs / 1000);
 }
 
 void BuildDisplayCheckScreen() {

@@ -9,8 +9,6 @@ namespace z3 {
 // g_game.stateTimer) and Escape.
 void BuildDisplayCheckScreen();
 
-inline constexpr std::uint32_t kDisplayCheckMs = 15000;
-
 // "Displaying: W x H - R Hz".
 std::string DisplayModeLine(std::uint32_t width, std::uint32_t height, std::uint32_t refreshRate);
 // The seconds the countdown shows at `now` for a screen whose timer started at `stateTimer`:
