@@ -9,6 +9,7 @@
 #include "image/pcx_reader.h"
 #include "image/png_reader.h"
 #include "support/temp_dir.h"
+#include "pack_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -20,26 +21,8 @@
 namespace z3::content {
 namespace {
 
-class Pack : public ::testing::Test {
+class Pack : public PackFixture {
 protected:
-    static void SetUpTestSuite() {
-        package_ = PackageReader::Open(ZANDREL_PACK_DIR "/ZANDREL3.VF");
-        ASSERT_NE(package_, nullptr);
-        g_package = PackageReader::FromBytes(test::ReadAll(ZANDREL_PACK_DIR "/ZANDREL3.VF"));
-        tables_ = std::make_unique<GameTables>();
-        LoadTextTables(*tables_);
-        g_package.reset();
-    }
-    static void TearDownTestSuite() {
-        package_.reset();
-        tables_.reset();
-    }
-    static std::optional<std::vector<std::uint8_t>> Entry(std::string_view path) {
-        auto index = package_->Find(path);
-        if (!index) return std::nullopt;
-        return package_->Read(*index);
-    }
-    static bool Has(std::string_view path) { return package_->Find(path).has_value(); }
     // The game's rule for a picture name: PCX as named, anything else as BMP, PNG, then JPEG.
     static std::optional<std::string> PictureFile(const std::string& path) {
         std::string upper = path;
@@ -52,11 +35,7 @@ protected:
         }
         return std::nullopt;
     }
-    static std::unique_ptr<PackageReader> package_;
-    static std::unique_ptr<GameTables> tables_;
 };
-std::unique_ptr<PackageReader> Pack::package_;
-std::unique_ptr<GameTables> Pack::tables_;
 
 TEST_F(Pack, ManifestTellsWhatThePackProvides) {
     auto bytes = test::ReadAll(ZANDREL_CONTENT_DIR "/manifest.ini");
@@ -78,6 +57,20 @@ TEST_F(Pack, ManifestTellsWhatThePackProvides) {
         }
     }
     for (const auto& [kind, count] : pending) std::cout << "[ pending  ] " << count << " " << kind << " entries\n";
+}
+
+// Every name the tables and screens load is made: nothing is left PENDING. The failure lists
+// what is still missing.
+TEST_F(Pack, ManifestHasNothingLeftToMake) {
+    auto bytes = test::ReadAll(ZANDREL_CONTENT_DIR "/manifest.ini");
+    TextTable manifest = TextTable::Parse(std::span<const std::uint8_t>(bytes));
+    std::string missing;
+    for (std::size_t r = 0; r < manifest.RowCount(); ++r) {
+        if (manifest.Text(r, 3) != "PENDING") continue;
+        missing += "\n  " + manifest.Text(r, 0) + " " + manifest.Text(r, 1);
+        if (!manifest.Text(r, 2).empty()) missing += " (" + manifest.Text(r, 2) + ")";
+    }
+    EXPECT_TRUE(missing.empty()) << "still pending:" << missing;
 }
 
 // The frame notes of the manifest ("16 frames 24 x 24 in a row", "64 frames 28 x 28, 8 a row")

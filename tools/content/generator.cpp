@@ -1,13 +1,18 @@
 #include "content/generator.h"
 
+#include "content/arena_meshes.h"
+#include "content/character_voices.h"
 #include "content/contact_sheet.h"
 #include "content/font_sheets.h"
 #include "content/head_art.h"
 #include "content/lookup_tables.h"
 #include "content/match_art.h"
 #include "content/menu_art.h"
+#include "content/music_tracks.h"
 #include "content/scene_art.h"
 #include "content/silent_module.h"
+#include "content/sound_effects.h"
+#include "content/spoken_names.h"
 #include "content/text_sources.h"
 
 namespace z3::content {
@@ -22,6 +27,11 @@ bool GeneratePack(const GeneratorOptions& options, PackOutput& out, std::string&
     std::vector<ArenaLook> arenas;
     if (!ReadHeadLooks(options.contentDir, heads, error) || !ReadArenaLooks(options.contentDir, arenas, error)) return false;
     out.Add("MUSIQUE/MUSNULL.XM", SilentModuleBytes());
+    AddMusic(out);
+    AddSoundEffects(out);
+    AddCharacterVoices(out);
+    if (!AddSpokenNames(out, error)) return false;
+    AddArenaMeshes(out);
     std::vector<Picture> fontSheets;
     if (!AddFonts(out, fontSheets, error)) return false;
     std::vector<SheetSample> samples;
