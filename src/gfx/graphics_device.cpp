@@ -40,6 +40,9 @@ bool ChooseDisplayMode(DisplaySettings& stored, std::uint16_t screenW, std::uint
         ModeDialogRequest request;
         for (const ModeEntry& e : list) request.screenLines.push_back(ModeLineText(e));
         request.selectedScreen = SelectedModeIndex(list, current);
+        // Without a display nobody can answer the dialog: it takes the preselected mode, and the
+        // display confirmation that follows still asks for it.
+        if (VideoIsHeadless()) request.autoOkAfterFrames = 1;
         if (RunModeDialog(request) != DialogResult::Ok) {
             cancelled = true;
             return false;
