@@ -4,7 +4,6 @@
 // melody of its own.
 #include "content/child_process.h"
 #include "content/music_tracks.h"
-#include "content/pack_output.h"
 #include "data/memory_file.h"
 #include "sound/audio_output.h"
 #include "sound/module_player.h"
@@ -17,7 +16,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <map>
 #include <set>
 #include <string>
@@ -217,7 +215,6 @@ TEST_F(MusicPack, AnIndependentPlayerHearsTheSameSongs) {
     std::string error;
     if (!RunProgram("openmpt123", {"--version"}, {}, probe, error)) GTEST_SKIP() << "openmpt123 is not installed: " << error;
     test::TempDir dir;
-    const char* keep = std::getenv("ZANDREL_MUSIC_RENDERS"); // a folder to keep openmpt's renders in
     for (const auto& [name, bytes] : Tracks()) {
         SCOPED_TRACE(name);
         const auto path = dir.write(name, bytes);
@@ -225,8 +222,6 @@ TEST_F(MusicPack, AnIndependentPlayerHearsTheSameSongs) {
         ASSERT_TRUE(RunProgram("openmpt123", {"--batch", "--quiet", "--stdout", "--no-float", "--samplerate", "44100", "--channels", "1", path.string()},
                                {}, pcm, error))
             << error;
-        // Raw 16-bit mono at 44 100 Hz, for a listener to compare with zandrel3-xm2wav's render.
-        if (keep) WriteSingleFile(std::string(keep) + "/" + name + ".openmpt.raw", pcm, error);
         std::vector<double> theirs;
         const std::size_t frames = std::size_t(kRate * kWindow);
         for (std::size_t start = 0; start + frames * 2 <= pcm.size(); start += frames * 2) {

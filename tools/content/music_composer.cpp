@@ -129,7 +129,7 @@ Groove16 GrooveOf(Groove g) {
     case Groove::HalfTime: return {"X.....x...x.....", "........X.......", "x.x.x.x.x.x.x.x.", "......o.........", "................", DrumKind::Clap};
     case Groove::March: return {"X.......X.......", "X.gg..g.X.gg.gxg", "................", "................", "x.......x.......", DrumKind::Timpani};
     case Groove::Waltz: return {"X...........", "....x...x...", "x.x.x.x.x.x.", "............", "............", DrumKind::Shaker};
-    case Groove::Shuffle: return {"X.........x.", "......X.....", "x.x.x.x.x.x.", "....o.......", "xxxxxxxxxxxx", DrumKind::Shaker};
+    case Groove::Shuffle: return {"X.........x.", "......X.....", "x.x.x.x.x.x.", "....o.......", "XggxggXggxgg", DrumKind::Shaker};
     case Groove::Techno: return {"X...X...X...X...", "....x.......x...", "xxxxxxxxxxxxxxxx", "..o...o...o...o.", "................", DrumKind::Clap};
     case Groove::Funk: return {"X..x..x...x..x..", "....X..g.g..X..g", "x.x.x.x.x.x.x.x.", "......o.........", "................", DrumKind::Clap};
     case Groove::Tribal: return {"X.....x...x.....", "................", "................", "................", "x..x..x.x..x.x..", DrumKind::Tom};
@@ -348,18 +348,26 @@ std::vector<ThemeNote> Composer::MakeTheme(Part part, const std::vector<int>& ch
         const int root = chords[std::size_t(b)];
         for (std::size_t i = 0; i < plan.cell->size(); ++i) {
             const Hit& hit = (*plan.cell)[i];
+            const int before = degree;
+            int step = 0;
             if (i == 0) {
                 // Each bar starts on a chord tone near where the melody is.
                 degree = NearestChordTone(degree + (b % 2 == 0 ? 1 : -1), root, seventh);
             } else if (i - 1 < plan.steps->size()) {
-                degree += (*plan.steps)[i - 1];
+                step = (*plan.steps)[i - 1];
+                degree += step;
             } else {
-                degree += plan.close ? -1 : 1;
+                step = plan.close ? -1 : 1;
+                degree += step;
             }
-            if (degree > hi) degree -= 3;
-            if (degree < lo) degree += 3;
+            if (degree > hi) degree -= 3, step = -1;
+            if (degree < lo) degree += 3, step = 1;
             const bool strong = hit.row % beatRows_ == 0;
-            if (strong) degree = NearestChordTone(degree, root, seventh);
+            if (strong) {
+                degree = NearestChordTone(degree, root, seventh);
+                // A step the motif takes stays a step: the chord tone lies the way it was going.
+                if (degree == before && step != 0) degree = NextChordTone(before, root, seventh, step);
+            }
             const bool last = i + 1 == plan.cell->size();
             if (last && plan.close == 1) degree = NearestChordTone(Chance(0.5) ? 4 : 1, root, seventh);
             if (last && plan.close == 2) degree = NearestChordTone(Chance(0.5) ? 0 : 7, root, seventh);

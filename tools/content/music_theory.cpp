@@ -61,6 +61,13 @@ int NearestChordTone(int step, int root, bool seventh) {
     return step;
 }
 
+int NextChordTone(int step, int root, bool seventh, int direction) {
+    const int d = direction < 0 ? -1 : 1;
+    for (int k = 1; k <= 7; ++k)
+        if (InChord(step + d * k, root, seventh)) return step + d * k;
+    return step + d;
+}
+
 int XmNote(int midi) { return std::clamp(midi - 11, 1, 96); }
 
 } // namespace z3::content

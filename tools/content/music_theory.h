@@ -27,6 +27,8 @@ std::vector<int> ChordSteps(int root, bool seventh);
 bool InChord(int step, int root, bool seventh);
 // The chord tone nearest to a step (the lower one on a tie).
 int NearestChordTone(int step, int root, bool seventh);
+// The first chord tone strictly above (direction > 0) or below (direction < 0) a step.
+int NextChordTone(int step, int root, bool seventh, int direction);
 
 int XmNote(int midi); // 1..96
 

@@ -71,7 +71,7 @@ const std::vector<TrackPlan>& MusicPlans() {
         {"STORY.XM", "THE VORTEX", "mysterious and drifting, lydian bells", 80, Metre::Common, {D, M::Lydian}, Harmony::Calm,
          Groove::Ambient, BassLine::Sustain, Figure::ArpUpDown, T::Pulse, T::Choir, T::Bell, T::SubBass, 0.6, 6, 62, false, false, 127},
         {"STAGE19.XM", "THE CORE", "the final fight, fast and fierce", 156, Metre::Common, {Bb, M::HarmonicMinor}, Harmony::Tense,
-         Groove::Breakbeat, BassLine::Pulse, Figure::Chip, T::Saw, T::Strings, T::Square, T::Saw, 1.3, 10, 58, true, true, 128},
+         Groove::Breakbeat, BassLine::Pulse, Figure::Chip, T::Saw, T::Strings, T::Square, T::Saw, 1.3, 10, 58, true, true, 129},
     };
     return plans;
 }
