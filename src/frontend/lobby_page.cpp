@@ -8,6 +8,7 @@
 
 #include "core/frame_clock.h"
 #include "core/game_state.h"
+#include "data/game_tables.h"
 #include "data/settings_file.h"
 #include "frontend/menu_button.h"
 #include "frontend/menu_pictures.h"
@@ -36,12 +37,53 @@ constexpr std::uint32_t kSessionCreated = 12, kSessionJoined = 13, kPageClosed =
 
 // ---- Pictures and places ----
 
-constexpr ScreenPicture kLobbyPictures[] = {
-    {"MENU-FOND", 13, nullptr},
-    {"NETWORK-COMMAND", -1, "TEXTURE/MENU/NETWORK-COMMAND"},
-    {"NETWORK-LIANE", -1, "TEXTURE/MENU/NETWORK-LIANE"},
-    {"NETWORK-SESSION-BUTTON", -1, "TEXTURE/MENU/NETWORK-SESSION-BUTTON", 2, 36, 36},
+// The network pictures are not in the texture catalogue: they are loaded by their own names.
+struct LobbyPicture {
+    const char* group;
+    std::uint32_t frames, frameWidth, frameHeight;
 };
+constexpr const char* kLobbyPictureFolder = "TEXTURE/MENU/";
+constexpr LobbyPicture kLobbyPictures[] = {
+    {"NETWORK-COMMAND", 1, 0, 0},
+    {"NETWORK-LIANE", 1, 0, 0},
+    {"NETWORK-SESSION-BUTTON", 2, 36, 36},
+};
+// The box picture is wider than a texture may be (256): its left and right halves are cut out of
+// it as two frames, and a box draws each half over half its width.
+constexpr const char* kPanelGroup = "MENU-FOND";
+constexpr std::int32_t kPanelCatalogueRow = 13;
+constexpr std::uint32_t kPanelHalfWidth = 128;
+
+bool LoadPanelPicture() {
+    if (FindSpriteGroup(kPanelGroup)) return true;
+    const auto row = static_cast<std::size_t>(kPanelCatalogueRow);
+    bool hasAlpha = false;
+    const std::string path = g_tables.textureFolder[row] + g_tables.textureFileName[row];
+    const auto whole = LoadImageFile(path, hasAlpha);
+    if (!whole || whole->width < 2) return false;
+    const std::uint32_t half = std::min(kPanelHalfWidth, whole->width / 2);
+    SheetGrid grid;
+    grid.columns = grid.count = 2;
+    grid.stepX = whole->width - 2 * half;  // the gap between the two halves
+    grid.frameWidth = half;
+    grid.frameHeight = whole->height;
+    SheetOptions options;
+    options.border = true;
+    options.centred = true;
+    return LoadSpriteSheet(g_tables.textureFolder[row], g_tables.textureFileName[row], "", kPanelGroup, grid, options);
+}
+
+bool LoadLobbyPicture(const LobbyPicture& picture) {
+    if (FindSpriteGroup(picture.group)) return true;
+    SheetGrid grid;
+    grid.count = grid.columns = picture.frames;
+    grid.frameWidth = picture.frameWidth;
+    grid.frameHeight = picture.frameHeight;
+    SheetOptions options;
+    options.border = true;
+    options.centred = true;
+    return LoadSpriteSheet(kLobbyPictureFolder, picture.group, ".PNG", picture.group, grid, options);
+}
 
 // Command buttons slide up from below the screen; the vine hangs above them.
 constexpr std::int32_t kCommandY = 442, kCommandAwayY = 512;
@@ -380,7 +422,14 @@ class TextBox : public ScreenObject {
 public:
     void Draw() override {
         if (!visible) return;
-        ScreenObject::Draw();
+        // The two halves of the panel, each over half the box.
+        const std::int32_t centreX = posX.current;
+        for (std::int32_t half = 0; half < 2; ++half) {
+            image.frame = half;
+            posX.current = left + width / 4 + half * (width / 2);
+            ScreenObject::Draw();
+        }
+        posX.current = centreX;
         for (TextObject& line : lines) {
             line.opacity.Set(opacity.current);
             line.Draw();
@@ -423,14 +472,14 @@ TextBox* AddTextBox(ObjectLayer& layer, std::int32_t left, std::int32_t top, std
                     const char* meshPrefix, void (*step)(ScreenObject&)) {
     auto* box = layer.Make<TextBox>();
     box->screenSpace = true;
-    box->SetImage("MENU-FOND");
+    box->SetImage(kPanelGroup);
     box->left = left;
     // As wide as the screen leaves it, the same margin on both sides.
     box->width = kScreenWidth - 2 * left;
     box->Place(left + box->width / 2, top + height / 2);
-    if (const TextureEntry* panel = FindTexture("MENU-FOND"); panel && panel->frameWidth && panel->frameHeight) {
+    if (const TextureEntry* panel = FindTexture(kPanelGroup); panel && panel->frameWidth && panel->frameHeight) {
         box->separateScale = true;
-        box->scale.Set(box->width * 100 / static_cast<std::int32_t>(panel->frameWidth));
+        box->scale.Set(box->width / 2 * 100 / static_cast<std::int32_t>(panel->frameWidth));
         box->scaleY.Set(height * 100 / static_cast<std::int32_t>(panel->frameHeight));
     }
     box->lines.resize(static_cast<std::size_t>(lineCount));
@@ -649,7 +698,8 @@ void BuildLobbyPage(LobbyLayout layout) {
     BeginMenuPage();
     LoadOptionsPictures();
     LoadEditFieldPicture();
-    for (const ScreenPicture& picture : kLobbyPictures) LoadScreenPicture(picture);
+    LoadPanelPicture();
+    for (const LobbyPicture& picture : kLobbyPictures) LoadLobbyPicture(picture);
 
     // 3. The controller runs first in every frame.
     ScreenObject* controller = layer.Make();
