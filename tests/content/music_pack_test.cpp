@@ -158,6 +158,19 @@ TEST_F(MusicPack, EveryTrackIsAStandardModuleWithEnvelopesAndTheCommonEffects) {
         for (const ModuleInstrument& ins : module->instruments) {
             envelope |= (ins.volumeEnvelope.flags & kEnvelopeOn) && ins.fadeout > 0;
             panningEnvelope |= (ins.panningEnvelope.flags & kEnvelopeOn) != 0;
+            for (const ModuleSample& s : ins.samples) {
+                if (!s.sample.isLooped()) continue;
+                // A seamless loop: the jump from its end back to its start is no bigger than the
+                // steps inside it.
+                const std::uint32_t width = s.sample.is16Bit() ? 2 : 1;
+                auto at = [&](std::uint32_t byte) {
+                    return width == 2 ? std::int16_t(s.sample.data[byte] | s.sample.data[byte + 1] << 8) / 256.0 : double(std::int8_t(s.sample.data[byte]));
+                };
+                double largestStep = 0;
+                for (std::uint32_t b = s.sample.loopStart; b + width < s.sample.loopEnd; b += width)
+                    largestStep = std::max(largestStep, std::abs(at(b + width) - at(b)));
+                EXPECT_LE(std::abs(at(s.sample.loopStart) - at(s.sample.loopEnd - width)), largestStep + 1) << ins.name;
+            }
         }
         EXPECT_TRUE(envelope);
         EXPECT_TRUE(panningEnvelope);
