@@ -8,6 +8,7 @@
 #include "content/lookup_tables.h"
 #include "content/match_art.h"
 #include "content/menu_art.h"
+#include "content/presentation_art.h"
 #include "content/music_tracks.h"
 #include "content/scene_art.h"
 #include "content/silent_module.h"
@@ -41,6 +42,7 @@ bool GeneratePack(const GeneratorOptions& options, PackOutput& out, std::string&
     if (!AddHeadPictures(options.contentDir, out, samples, error)) return false;
     if (!AddArenaPictures(options.contentDir, out, samples, error)) return false;
     AddScenePictures(out, samples);
+    AddPresentationPictures(out, samples);
     AddMenuPictures(out, samples);
     if (!options.contactSheetPath.empty()) {
         if (!WriteSingleFile(options.contactSheetPath, BuildContactSheet(samples), error)) return false;
