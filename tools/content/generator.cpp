@@ -1,5 +1,6 @@
 #include "content/generator.h"
 
+#include "content/app_icon.h"
 #include "content/arena_meshes.h"
 #include "content/character_voices.h"
 #include "content/contact_sheet.h"
@@ -44,6 +45,7 @@ bool GeneratePack(const GeneratorOptions& options, PackOutput& out, std::string&
     AddScenePictures(out, samples);
     AddPresentationPictures(out, samples);
     AddMenuPictures(out, samples);
+    AddAppIcons(out, samples);
     if (!options.contactSheetPath.empty()) {
         if (!WriteSingleFile(options.contactSheetPath, BuildContactSheet(samples), error)) return false;
     }
