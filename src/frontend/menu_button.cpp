@@ -31,6 +31,8 @@ constexpr std::int32_t kReturnX = 600, kReturnY = 440;
 constexpr std::int32_t kReturnAwayX = 703, kReturnAwayY = 337;
 constexpr std::int32_t kReturnAppearDelay = 6, kReturnExitDelay = 2;
 constexpr std::int32_t kReturnDimmed = -20;
+constexpr std::uint32_t kTitleColour = 0xFFFFD36Au;
+constexpr std::int32_t kTitleDim = -90;
 
 constexpr ScreenPicture kMenuPictures[] = {
     {"CADRE-MENU", 12, nullptr},
@@ -85,11 +87,16 @@ void Pressed(ScreenObject& object) {
     }
 }
 
+bool TakeHotkey(MenuButton& b) {
+    if (!b.hotkey || g_devices.mouse.steering() || !g_input.IsPressed(b.hotkey)) return false;
+    g_input.Take(b.hotkey);
+    return true;
+}
+
 void Interactive(ScreenObject& object) {
     MenuButton& b = AsButton(object);
     StepGlow(b);
-    if (b.hotkey && !g_devices.mouse.steering() && g_input.IsPressed(b.hotkey)) {
-        g_input.Take(b.hotkey);
+    if (TakeHotkey(b)) {
         Choose(b);
         return;
     }
@@ -98,10 +105,14 @@ void Interactive(ScreenObject& object) {
 
 void TitleRow(ScreenObject& object) { StepGlow(AsButton(object)); }
 
+// A hotkey pressed while the button still slides in is kept for the moment it stands: a player
+// who knows the menu need not wait for it.
 void Appear(ScreenObject& object) {
     MenuButton& b = AsButton(object);
+    if (b.clickable && TakeHotkey(b)) b.hotkeyPending = true;
     if (!StepMenuSlide(b)) return;
     b.behaviour = b.clickable ? &Interactive : &TitleRow;
+    if (b.hotkeyPending) Choose(b);
 }
 
 void Leaving(ScreenObject& object) {
@@ -214,7 +225,7 @@ void MenuButton::Draw() {
     label.posX.Set(posX.current);
     label.posY.Set(posY.current);
     label.opacity.Set(opacity.current);
-    label.brightness.Set(brightness.current);
+    label.brightness.Set(clickable ? brightness.current : 0);
     label.Draw();
 }
 
@@ -244,6 +255,12 @@ MenuButton* AddMenuButton(ObjectLayer& layer, const MenuRow& row, std::int32_t i
     b->frameWidth = buttonWidth;
     SizeFrame(*b);
     SetUpLabel(*b, row.label);
+    if (!b->clickable) {
+        // The page's title row: a warm label on a darker frame, so it does not read as a button.
+        b->label.colour = kTitleColour;
+        b->label.colourMode = 3;
+        b->glow = b->glowTarget = kTitleDim;
+    }
     b->bounds = kListHitBox;
     b->boundsScaled = false;
     b->homeX = kScreenCentreX;

@@ -57,6 +57,7 @@ public:
     bool isReturn = false;      // a ReturnButton: dims instead of lighting up
     bool exitLook = false;      // a ReturnButton that shows EXIT
     bool hovered = false;       // the pointer was over it last frame
+    bool hotkeyPending = false; // its hotkey came while it was still appearing
     std::int32_t glowTarget = 0;
     std::int32_t glow = 0;
     std::int32_t frameWidth = 0; // the "CADRE-MENU" frame is stretched to this width

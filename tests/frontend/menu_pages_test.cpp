@@ -111,19 +111,14 @@ TEST_F(MenuPages, LayoutFollowsTheRowCount) {
     EXPECT_GT(Button(15)->exitDelay, Button(17)->exitDelay);
 }
 
-// "O" held while the title buttons still slide in does nothing until OPTIONS stands; a tap that
-// ends before then is lost.
+// "O" tapped while the title buttons still slide in does nothing until OPTIONS stands, then opens
+// the options page.
 TEST_F(MenuPages, HotkeyWaitsForTheButtonToStand) {
     BuildMenuPage(MenuPage::Title);
+    Frame();
     Key(24, true);
     Frame();
     Key(24, false);
-    Frames(60);
-    EXPECT_EQ(ScreenResult, 0u);
-
-    SetUp();
-    BuildMenuPage(MenuPage::Title);
-    Key(24, true);
     const MenuButton* options = Button(3);
     int slidingFrames = 0;
     for (int i = 0; i < 200 && ScreenResult == 0; ++i) {
@@ -136,7 +131,6 @@ TEST_F(MenuPages, HotkeyWaitsForTheButtonToStand) {
     }
     EXPECT_GT(slidingFrames, 5);
     EXPECT_EQ(ScreenResult, 3u);
-    Key(24, false);
 }
 
 // Press over PRACTICE, move off, release: nothing. Press and release over it: its code.
