@@ -35,15 +35,14 @@ public:
 
 TransitionObject& AsTransition(ScreenObject& o) { return static_cast<TransitionObject&>(o); }
 
-// Moves progress toward its target by the timer's steps; false once it has arrived (the object
-// is then finished, and hidden when it belonged to a fade-in).
-bool StepProgress(TransitionObject& t) {
+// Moves progress toward its target by the timer's steps; once it has arrived the object is
+// finished, and hidden when it belonged to a fade-in. Its look still follows the last step.
+void StepProgress(TransitionObject& t) {
     std::uint32_t steps = t.timer1.Step();
     while (steps-- > 0 && t.progress != t.target) t.progress += t.progress < t.target ? 1 : -1;
-    if (t.progress != t.target) return true;
+    if (t.progress != t.target) return;
     if (!t.fadeOut) t.visible = false;
     t.behaviour = nullptr;
-    return false;
 }
 
 // During a fade-out the first piece takes music and effects down with the picture.
@@ -57,23 +56,24 @@ void SoundFade(const TransitionObject& t) {
 
 void SlideBehaviour(ScreenObject& o) {
     TransitionObject& t = AsTransition(o);
-    if (StepProgress(t)) {
-        t.posX.Set(LerpClamped(t.progress, 0, 100, t.startX, t.endX));
-        t.posY.Set(LerpClamped(t.progress, 0, 100, t.startY, t.endY));
-        t.opacity.Set(LerpClamped(t.progress, 0, 100, t.opacityStart, t.opacityEnd));
-    }
+    StepProgress(t);
+    t.posX.Set(LerpClamped(t.progress, 0, 100, t.startX, t.endX));
+    t.posY.Set(LerpClamped(t.progress, 0, 100, t.startY, t.endY));
+    t.opacity.Set(LerpClamped(t.progress, 0, 100, t.opacityStart, t.opacityEnd));
     SoundFade(t);
 }
 
 void BrightnessBehaviour(ScreenObject& o) {
     TransitionObject& t = AsTransition(o);
-    if (StepProgress(t)) t.brightness.Set(LerpClamped(t.progress, 0, 100, 200, 0));
+    StepProgress(t);
+    t.brightness.Set(LerpClamped(t.progress, 0, 100, 200, 0));
     SoundFade(t);
 }
 
 void OpacityBehaviour(ScreenObject& o) {
     TransitionObject& t = AsTransition(o);
-    if (StepProgress(t)) t.opacity.Set(LerpClamped(t.progress, 0, 100, 100, 0));
+    StepProgress(t);
+    t.opacity.Set(LerpClamped(t.progress, 0, 100, 100, 0));
     SoundFade(t);
 }
 
