@@ -1,7 +1,7 @@
 #pragma once
-// What the player selection says to and hears from the other machine of a network game: the
-// Character and Stage messages, the peer's presence and the players' names. Outside a network game
-// nothing is sent and nobody is present.
+// What the player selection says to and hears from the other machine of a network game, through
+// the network layer's screen operations: the Character and Stage messages, the peer's presence
+// and the players' names. Outside a network game nothing is sent and nobody is present.
 #include <array>
 #include <string>
 

@@ -1,10 +1,14 @@
 #include "widgets/go_button.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "core/game_state.h"
 #include "gfx/screen_layers.h"
 #include "input/input_system.h"
+#include "net/net_flow.h"
+#include "net/net_screens.h"
+#include "net/wire_messages.h"
 #include "sound/sound_system.h"
 #include "widgets/scene_pictures.h"
 
@@ -29,12 +33,14 @@ constexpr ObjectRect kHitBox{-71, -49, 149, 103};
 constexpr int kRefusalEffect = 3, kClickEffect = 7;
 constexpr int kPlayer1Slot = 4, kPlayer2Slot = 10;
 
-// The network side of the agreement. Until the network layer offers its session, no network game
-// ever starts (g_game.NetGame stays off), so these are never asked.
-bool SelectionDoneArrived() { return false; }
-bool PeerPresent() { return false; }
-void SendSelectionDone() {}
-void SendWaitingLine() {}
+bool SelectionDoneArrived() { return g_game.NetGame && NetSelectionDoneArrived(); }
+
+// The joining side tells the host, in the chat, that it has confirmed.
+void SendWaitingLine() {
+    char line[kChatTextLimit + 1];
+    std::snprintf(line, sizeof line, "%s IS WAITING FOR YOU.", NetLocalPlayerName().c_str());
+    NetSendSystemLine(line);
+}
 
 // A character that is beaten, or none at all, cannot be confirmed.
 bool CannotConfirm(int player) {
@@ -85,10 +91,10 @@ void Shrinking(ScreenObject& object) {
     GoButton& b = AsGo(object);
     if (b.scale.MoveToward(b.timer1.Step())) return;
     const bool selection = b.mode == GoButtonMode::PlayerSelection, versus = b.mode == GoButtonMode::Versus;
-    if (g_game.NetGame && selection) SendSelectionDone();
-    if (g_game.NetGame && versus && PeerPresent()) {
+    if (g_game.NetGame && selection) NetSendSelectionDone();
+    if (g_game.NetGame && versus && NetPeerPresent()) {
         if (g_game.NetClient) SendWaitingLine();
-        SendSelectionDone();
+        NetSendSelectionDone();
     }
     if ((selection || versus) && g_game.NetClient) {
         b.pressState = GoButton::kWaiting;

@@ -18,6 +18,7 @@
 #include "gfx/screen_layers.h"
 #include "input/input_reset.h"
 #include "input/input_system.h"
+#include "net/net_session.h"
 #include "widgets/effect_slots_fixture.h"
 #include "widgets/go_button.h"
 
@@ -288,6 +289,46 @@ TEST_F(PlayerSelection, BeatenCharactersAreCrossedOut) {
     Frame();
     EXPECT_TRUE(mark(1)->visible);
     EXPECT_EQ(mark(1)->image.name, "INTERO");
+}
+
+// On the host, player 2 stays unknown until the joining player is here and his character came; the
+// host chooses his own character and the arena, never player 2's; GO waits for the joiner's.
+TEST_F(PlayerSelection, TheHostWaitsForTheJoiningPlayer) {
+    g_game.NetGame = g_game.NetHost = true;
+    g_game.character = {3, kNoCharacter};
+    g_netSession.PeerPresentEvent.Reset();
+    g_netSession.SelectionDoneEvent.Reset();
+    BuildPlayerSelection();
+    Frame();
+    EXPECT_EQ(CounterText(SelectionSide::Player2), "??/19");
+    g_game.character[1] = 5;
+    EXPECT_EQ(CounterText(SelectionSide::Player2), "??/19") << "not before the joiner is present";
+    g_netSession.PeerPresentEvent.Set();
+    EXPECT_EQ(CounterText(SelectionSide::Player2), "06/19");
+
+    Click(9);
+    Click(12);
+    Click(6);
+    EXPECT_EQ(g_game.character, (std::array<int, 2>{4, 5}));
+    EXPECT_EQ(g_game.arena, 1);
+    EXPECT_FALSE(GoButtonEnabled(GoButtonMode::PlayerSelection));
+    g_netSession.SelectionDoneEvent.Set();
+    EXPECT_TRUE(GoButtonEnabled(GoButtonMode::PlayerSelection));
+    g_netSession.PeerPresentEvent.Reset();
+    g_netSession.SelectionDoneEvent.Reset();
+}
+
+// The joining side chooses only its own character (player 2), with its player-1 keys.
+TEST_F(PlayerSelection, TheJoiningSideChoosesItsOwnCharacter) {
+    g_game.NetGame = g_game.NetClient = true;
+    g_game.character = {0, 0};
+    BuildPlayerSelection();
+    Frame();
+    Click(6);
+    Click(12);
+    Tap(keys::Right);
+    EXPECT_EQ(g_game.character, (std::array<int, 2>{0, 1}));
+    EXPECT_EQ(g_game.arena, 0);
 }
 
 // Once GO has been clicked no row answers any more.
