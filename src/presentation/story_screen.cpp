@@ -150,7 +150,8 @@ void BuildStoryBackground() {
         v->Place(kW / 2, kH / 2, i * 3000 / (kVortexLayers - 1) + 1000);
         v->scale.Set(320);
         v->blendMode = 2;
-        v->opacity.Set(60);
+        // Ten layers add up: each one is faint.
+        v->opacity.Set(22);
         v->rotZ.current = i * 36;
         // Neighbouring layers turn against each other, the far ones slowest.
         v->extra1.current = (i % 2 ? -1 : 1) * (1 + (kVortexLayers - i) / 4);

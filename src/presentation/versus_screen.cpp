@@ -9,6 +9,7 @@
 #include "gfx/screen_layers.h"
 #include "gfx/text_mesh.h"
 #include "gfx/text_object.h"
+#include "net/net_session.h"
 #include "net/network_log.h"
 #include "presentation/character_head.h"
 #include "widgets/edit_field.h"
@@ -30,14 +31,14 @@ constexpr std::array<std::int32_t, 2> kSideX{160, 480};
 constexpr std::array<std::int32_t, 2> kPanelStartX{-160, 800};  // the panels slide in from the edges
 constexpr std::int32_t kPanelY = 222;
 constexpr std::int32_t kPanelTitleDY = -24, kPanelScoreDY = 22;
-constexpr std::int32_t kPanelTextRoom = 270;    // pixels of a panel a text may fill
+constexpr std::int32_t kPanelTextRoom = 280;    // pixels of a panel a text may fill
+constexpr std::int32_t kPanelScale = 120;
 constexpr std::int32_t kHeadY = 104, kHeadScale = 130;
 constexpr std::array<std::int32_t, 2> kPlateX{50, 589};
 constexpr std::int32_t kPlateY = 100;
 constexpr std::int32_t kLabelY = 150;
 constexpr std::int32_t kTitleBarY = 15;
 constexpr std::int32_t kGoX = 320, kGoY = 130;
-constexpr std::int32_t kDialogueFrameY = 360, kNameFrameY = 468;
 constexpr std::int32_t kDialogueBarY = 370;
 constexpr std::array<std::int32_t, 3> kDialogueBarX{0, 320, 639};
 
@@ -134,9 +135,9 @@ void LoadVersusPictures() {
     AddPictureTiles(g_layers.main, "TEXTURE/BACKGROUND/" + g_tables.backgroundFileName[arena], "DECOR");
     LoadCataloguePicture(4, "VORTEX-ZONE");
     LoadCataloguePicture(11, "FOND-TITRE");
-    LoadFolderPicture("TEXTURE/GAME/", "WOOD_RESULT", "", "WOOD_RESULT");
+    // The result panel and the frame have pictures of their own that fit the screen's layout.
+    LoadFolderPicture("TEXTURE/GAME/", "VERSUS-PANEL", "", "WOOD_RESULT");
     LoadFolderPicture("TEXTURE/MENU/", "FOND-P", "", "FOND-P");
-    LoadFolderPicture("TEXTURE/MENU/", "CADRE_DIALOG", "", "CADRE_DIALOG");
     LoadFolderPicture("TEXTURE/MENU/", "BARRE_DIALOG", "", "BARRE_DIALOG");
 }
 
@@ -146,6 +147,7 @@ void AddPanels(const VersusSides& sides) {
                                             RightScoreLine(g_game.playerScore[1], g_game.winCount[1])};
     for (std::size_t side = 0; side < 2; ++side) {
         ScreenObject* panel = AddPicture(layer, "WOOD_RESULT", kPanelStartX[side], kPanelY);
+        panel->scale.Set(kPanelScale);
         panel->posX.target = kSideX[side];
         panel->posX.speed = 8;
         panel->timer1.period = 10;
@@ -199,21 +201,16 @@ void AddPlatesAndLabels() {
     for (std::size_t side = 0; side < 2; ++side) {
         const std::string label = g_game.playerHuman[side] ? players[side] : "COMPUTER";
         AddText(layer, kPanelFont, label, kPlateX[side], kLabelY, 30, true);
+        // The board's number on its plates.
+        AddText(layer, "FONT-1", side == 0 ? "1" : "2", kPlateX[side], kPlateY, 100, true);
     }
 }
 
 void AddDialogueFrames() {
     ObjectLayer& layer = g_layers.main;
-    // The frame picture is stretched across the screen: a tall box for the words, a strip for
-    // the names.
-    for (const auto& [y, height] : {std::pair{kDialogueFrameY, 124}, std::pair{kNameFrameY, 26}}) {
-        ScreenObject* frame = AddPicture(layer, "CADRE_DIALOG", 320, y);
-        frame->separateScale = true;
-        if (const TextureEntry* entry = FindTexture("CADRE_DIALOG"); entry && entry->frameWidth && entry->frameHeight) {
-            frame->scale.Set(644 * 100 / entry->frameWidth);
-            frame->scaleY.Set(height * 100 / entry->frameHeight);
-        }
-    }
+    // The box the characters speak in and the strip under their names, drawn for the whole
+    // screen: pixel for pixel at their places (y 360 and 468).
+    AddPictureTiles(layer, "TEXTURE/GAME/VERSUS-FRAME", "CADRE_DIALOG");
     for (std::int32_t x : kDialogueBarX) {
         if (x == 320 && g_game.NetGame) continue;  // the chat lines run across the middle
         AddPicture(layer, "BARRE_DIALOG", x, kDialogueBarY);
@@ -260,7 +257,8 @@ void ChatBox::Refresh(ScreenObject& self) {
     auto& box = static_cast<ChatBox&>(self);
     if (box.hasCommitted) {
         box.hasCommitted = false;
-        if (!box.committed.empty()) g_networkLog.Append("<YOU> " + box.committed);
+        // The session writes "<YOU> ..." into the log here and sends the line to the other side.
+        if (!box.committed.empty()) g_netSession.SendChat(box.committed);
         if (box.field) box.field->Configure({.maxLength = kChatEntryLength}, "", 320, kChatEntryY, 500, 22);
     }
     const std::vector<std::string> shown = ChatBoxLines(kChatLines);
@@ -347,7 +345,7 @@ void BuildVersusScreen(int winner, bool afterMatch) {
     ScreenObject* vortex = AddPicture(layer, "VORTEX-ZONE", 320, 180);
     vortex->scale.Set(320);
     vortex->blendMode = 2;
-    vortex->opacity.Set(55);
+    vortex->opacity.Set(35);
     vortex->timer1.period = 25;
     vortex->behaviour = &Swirl;
     AddPanels(sides);

@@ -3,6 +3,7 @@
 #include "content/draw_kit.h"
 #include "content/picture_files.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -163,6 +164,40 @@ Picture TitleForeground() {
     return c.ToPicture();
 }
 
+// A glass box with a glowing rim and a faint inner line, for the versus screen.
+void GlassBox(cairo_t* cr, double x, double y, double w, double h, double r, double hue, double glass) {
+    RoundedRect(cr, x, y, w, h, r);
+    cairo_pattern_t* body = cairo_pattern_create_linear(0, y, 0, y + h);
+    const Rgb top = Hsv(hue, 0.6, 0.26), bottom = Hsv(hue + 25, 0.8, 0.06);
+    cairo_pattern_add_color_stop_rgba(body, 0, top.r, top.g, top.b, glass);
+    cairo_pattern_add_color_stop_rgba(body, 1, bottom.r, bottom.g, bottom.b, glass);
+    cairo_set_source(cr, body);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(body);
+    GlowStroke(cr, Hsv(hue, 0.6, 1.0), 1.2);
+    RoundedRect(cr, x + 5, y + 5, w - 10, h - 10, std::max(1.0, r - 4));
+    SetColour(cr, Hsv(hue, 0.4, 1.0), 0.18);
+    cairo_set_line_width(cr, 1);
+    cairo_stroke(cr);
+}
+
+// The result panel (shown as "WOOD_RESULT"): one character's title and score line.
+Picture VersusPanel() {
+    Canvas c(256, 100);
+    GlassBox(c.cr(), 6, 6, 244, 88, 14, 265, 0.85);
+    return c.ToPicture();
+}
+
+// The versus screen's frame over the whole screen (shown as "CADRE_DIALOG"): the box the two
+// characters speak in and the strip their names stand on.
+Picture VersusFrame() {
+    Canvas c(640, 480);
+    cairo_t* cr = c.cr();
+    GlassBox(cr, 4, 300, 632, 122, 12, 265, 0.72);
+    GlassBox(cr, 4, 456, 632, 24, 8, 265, 0.8);
+    return c.ToPicture();
+}
+
 } // namespace
 
 void AddPresentationPictures(PackOutput& out, std::vector<SheetSample>& samples) {
@@ -170,6 +205,8 @@ void AddPresentationPictures(PackOutput& out, std::vector<SheetSample>& samples)
     Picture foreground = TitleForeground();
     AddPicture(out, kMenu, "TITLE-LOGO", logo, PictureFormat::PngAlpha);
     AddPicture(out, kMenu, "TITLE-DECOR", foreground, PictureFormat::PngAlpha);
+    AddPicture(out, "TEXTURE/GAME/", "VERSUS-PANEL", VersusPanel(), PictureFormat::PngAlpha);
+    AddPicture(out, "TEXTURE/GAME/", "VERSUS-FRAME", VersusFrame(), PictureFormat::PngAlpha);
     // The sheet shows both over the night they are drawn on.
     Picture both = SpaceBackdrop(640, 480, 230, 7, 0.0);
     Canvas sheet(640, 480);
