@@ -117,6 +117,7 @@ bool CreateSpriteMesh(const std::string& meshName, const std::string& textureNam
     mesh->primitivesPerFrame = quads * (o.twelveVertex ? 4 : 2);
     mesh->frameCount = entry->frameCount;
     mesh->variants = 4;
+    mesh->vertices = std::move(vertices);
     g_meshBank.Insert(meshName, std::move(mesh));
     return true;
 }

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "platform/gfx_backend.h"
 
@@ -43,6 +44,9 @@ public:
     std::uint32_t frameCount = 0;
     std::uint32_t variants = 1; // 4 when the mesh holds mirrored copies of each frame
     bool cull = false;
+    // Sprite meshes keep a copy of their vertices, so that the renderer can place runs of sprites
+    // itself and draw them at once.
+    std::vector<TexturedVertex> vertices;
     // Meshes without a texture carry their colour in their vertices (quad meshes).
     bool vertexColoured = false;
     std::uint32_t vertexColour = 0xFFFFFFFFu;

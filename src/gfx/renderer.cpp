@@ -2,6 +2,9 @@
 
 #include <cmath>
 #include <numbers>
+#include <vector>
+
+#include <glm/vec4.hpp>
 
 #include "gfx/graphics_device.h"
 #include "gfx/mesh.h"
@@ -124,16 +127,10 @@ glm::mat4 AttributesWorldMatrix(const RenderAttributes& a, std::uint16_t screenW
     return TranslationMatrix(x, y, z) * rotation * ScalingMatrix(a.scaleX / 100.0f, a.scaleY / 100.0f, a.scaleZ / 100.0f);
 }
 
-bool DrawMesh(const Mesh& mesh, const TextureEntry* entry, std::int32_t frame) {
-    if (!g_gfx.backend) return false;
-    GfxBackend& b = *g_gfx.backend;
-    const RenderAttributes& a = g_renderAttributes;
+namespace {
 
-    const float f = a.opacity / 100.0f;
-    const bool opaque = !a.alwaysBlend && f >= 1.0f;
-    SetBlendStates(b, a.blendMode, opaque);
-
-    b.SetTransform(TransformKind::World, AttributesWorldMatrix(a, g_gfx.screenW, g_gfx.screenH));
+// The projection an object asks for, set before its draw (the scene camera's stays otherwise).
+void SetProjection(GfxBackend& b, const RenderAttributes& a) {
     if (a.screenSpace) {
         b.SetTransform(TransformKind::Projection, OrthoLH(g_gfx.screenW, g_gfx.screenH, 0.0f, 1.0f));
     } else if (a.noWorldTransform) {
@@ -144,15 +141,32 @@ bool DrawMesh(const Mesh& mesh, const TextureEntry* entry, std::int32_t frame) {
                        PerspectiveFovLH(std::numbers::pi_v<float> / 2,
                                         static_cast<float>(g_gfx.screenW) / static_cast<float>(g_gfx.screenH), 1.0f, 10000.0f));
     }
+}
 
+void RestoreProjection(GfxBackend& b, const RenderAttributes& a) {
+    if (a.screenSpace) {
+        b.SetTransform(TransformKind::Projection, g_gfx.projection);
+    } else if (a.noWorldTransform) {
+        b.SetTransform(TransformKind::View, glm::mat4(1.0f));
+        b.SetTransform(TransformKind::Projection, g_gfx.projection);
+    }
+}
+
+// The texture an object's draw uses: the grey copy for the grey colour modes.
+GfxTexture TextureOf(const RenderAttributes& a, const TextureEntry* entry) {
+    if (!entry) return 0;
+    const bool grey = a.colourMode >= 5 && a.colourMode <= 8;
+    return grey && entry->greyTexture ? entry->greyTexture.get() : entry->texture.get();
+}
+
+// Every state of a draw but the world transform and the projection: texture stages, material,
+// brightness, texture, lighting, culling, alpha test and stencil.
+void SetSurfaceStates(GfxBackend& b, const RenderAttributes& a, const Mesh& mesh, const TextureEntry* entry) {
+    const float f = a.opacity / 100.0f;
     for (int s = 0; s < kTextureStages; ++s) b.SetTextureStage(s, StageState{});
 
     std::int32_t colourMode = a.colourMode;
-    bool grey = false;
-    if (colourMode >= 5 && colourMode <= 8) {
-        colourMode -= 4;
-        grey = true;
-    }
+    if (colourMode >= 5 && colourMode <= 8) colourMode -= 4;
     const float cr = static_cast<float>((a.colour >> 16) & 0xFF) / 255.0f;
     const float cg = static_cast<float>((a.colour >> 8) & 0xFF) / 255.0f;
     const float cb = static_cast<float>(a.colour & 0xFF) / 255.0f;
@@ -207,8 +221,7 @@ bool DrawMesh(const Mesh& mesh, const TextureEntry* entry, std::int32_t frame) {
         b.SetTextureFactor(factorAlpha << 24 | k << 16 | k << 8 | k);
     }
 
-    GfxTexture texture = 0;
-    if (entry) texture = grey && entry->greyTexture ? entry->greyTexture.get() : entry->texture.get();
+    const GfxTexture texture = TextureOf(a, entry);
     if (texture != g_rendererCaches.lastTexture) {
         b.SetTexture(texture);
         g_rendererCaches.lastTexture = texture;
@@ -220,16 +233,154 @@ bool DrawMesh(const Mesh& mesh, const TextureEntry* entry, std::int32_t frame) {
     b.SetCull(mesh.cull ? CullMode::Clockwise : CullMode::None);
     b.SetAlphaTest(a.alphaTest && g_gfx.alphaTestAllowed);
     b.SetStencil(a.stencilWriter ? StencilMode::Write : a.stencilMasked ? StencilMode::Masked : StencilMode::Off);
+}
 
+} // namespace
+
+bool DrawMesh(const Mesh& mesh, const TextureEntry* entry, std::int32_t frame) {
+    if (!g_gfx.backend) return false;
+    GfxBackend& b = *g_gfx.backend;
+    const RenderAttributes& a = g_renderAttributes;
+    SetBlendStates(b, a.blendMode, !a.alwaysBlend && a.opacity >= 100.0f);
+    b.SetTransform(TransformKind::World, AttributesWorldMatrix(a, g_gfx.screenW, g_gfx.screenH));
+    SetProjection(b, a);
+    SetSurfaceStates(b, a, mesh, entry);
     const bool drawn = mesh.Draw(frame, a.flipX, a.flipY);
-
-    if (a.screenSpace) {
-        b.SetTransform(TransformKind::Projection, g_gfx.projection);
-    } else if (a.noWorldTransform) {
-        b.SetTransform(TransformKind::View, glm::mat4(1.0f));
-        b.SetTransform(TransformKind::Projection, g_gfx.projection);
-    }
+    RestoreProjection(b, a);
     return drawn;
+}
+
+namespace {
+
+// What must be equal for two sprites to share one draw: everything the states above read.
+struct BatchKey {
+    const Mesh* mesh = nullptr;   // same vertex layout and culling; the texture follows from it
+    GfxTexture texture = 0;
+    std::int32_t blendMode = 0, colourMode = 0;
+    std::uint32_t colour = 0;
+    float opacity = 0, brightness = 0;
+    bool alwaysBlend = false, screenSpace = false, noWorldTransform = false, alphaTest = false;
+    bool stencilWriter = false, stencilMasked = false, lit = false;
+    bool operator==(const BatchKey&) const = default;
+};
+
+BatchKey KeyOf(const RenderAttributes& a, const Mesh& mesh, const TextureEntry* entry) {
+    return {&mesh, TextureOf(a, entry), a.blendMode, a.colourMode, a.colour, a.opacity, a.brightness, a.alwaysBlend,
+            a.screenSpace, a.noWorldTransform, a.alphaTest, a.stencilWriter, a.stencilMasked, a.lit};
+}
+
+// One sprite waiting for its batch: its attributes, mesh, texture and frame.
+struct Pending {
+    RenderAttributes attributes;
+    const Mesh* mesh;
+    const TextureEntry* entry;
+    std::int32_t frame;
+};
+
+// A frame of a sprite mesh whose vertices the renderer may place itself: four as a strip or six
+// as a list, of a mesh that keeps a copy of them.
+bool Batchable(const Mesh& mesh) {
+    if (mesh.vertexColoured || mesh.vertices.empty()) return false;
+    return (mesh.primitive == Primitive::TriangleStrip && mesh.verticesPerFrame == 4) ||
+           (mesh.primitive == Primitive::TriangleList && mesh.verticesPerFrame == 6);
+}
+
+// The frame's two triangles, placed by the sprite's world matrix.
+void AppendFrame(std::vector<TexturedVertex>& out, const Pending& p) {
+    const Mesh& mesh = *p.mesh;
+    const RenderAttributes& a = p.attributes;
+    const std::uint32_t variant = mesh.variants == 4 ? (a.flipX ? 1u : 0u) + (a.flipY ? 2u : 0u) : 0u;
+    const std::uint32_t first = mesh.firstVertex + (static_cast<std::uint32_t>(p.frame) * mesh.variants + variant) * mesh.verticesPerFrame;
+    const glm::mat4 world = AttributesWorldMatrix(a, g_gfx.screenW, g_gfx.screenH);
+    auto place = [&](std::uint32_t i) {
+        TexturedVertex v = mesh.vertices[first + i];
+        const glm::vec4 w = world * glm::vec4(v.x, v.y, v.z, 1.0f);
+        v.x = w.x;
+        v.y = w.y;
+        v.z = w.z;
+        out.push_back(v);
+    };
+    if (mesh.primitive == Primitive::TriangleStrip) {
+        for (std::uint32_t i : {0u, 1u, 2u, 2u, 1u, 3u}) place(i);
+    } else {
+        for (std::uint32_t i = 0; i < 6; ++i) place(i);
+    }
+}
+
+class Batcher {
+public:
+    void Add(const Pending& p) {
+        const BatchKey key = KeyOf(p.attributes, *p.mesh, p.entry);
+        const bool fits = p.frame >= 0 && static_cast<std::uint32_t>(p.frame) < p.mesh->frameCount && Batchable(*p.mesh);
+        if (count_ > 0 && !(fits && batchable_ && key == key_)) Flush();
+        if (count_ == 0) {
+            first_ = p;
+            key_ = key;
+            batchable_ = fits;
+            vertices_.clear();
+        }
+        if (fits) AppendFrame(vertices_, p);
+        ++count_;
+    }
+
+    void Flush() {
+        if (count_ == 0 || !g_gfx.backend) {
+            count_ = 0;
+            return;
+        }
+        if (count_ == 1 || !batchable_) {
+            g_renderAttributes = first_.attributes;
+            DrawMesh(*first_.mesh, first_.entry, first_.frame);
+        } else {
+            GfxBackend& b = *g_gfx.backend;
+            const RenderAttributes& a = first_.attributes;
+            g_renderAttributes = a;
+            SetBlendStates(b, a.blendMode, !a.alwaysBlend && a.opacity >= 100.0f);
+            b.SetTransform(TransformKind::World, glm::mat4(1.0f));   // the vertices are placed already
+            SetProjection(b, a);
+            SetSurfaceStates(b, a, *first_.mesh, first_.entry);
+            VertexBufferHandle buffer = MakeVertexBuffer(std::span<const TexturedVertex>(vertices_));
+            if (buffer && BindStream(buffer.get())) {
+                b.Draw(Primitive::TriangleList, 0, static_cast<std::uint32_t>(vertices_.size() / 3));
+                ++g_rendererCaches.batches;
+            }
+            RestoreProjection(b, a);
+        }
+        count_ = 0;
+    }
+
+private:
+    Pending first_{};
+    BatchKey key_;
+    bool batchable_ = false;
+    std::size_t count_ = 0;
+    std::vector<TexturedVertex> vertices_;
+};
+
+} // namespace
+
+bool g_batchSprites = true;
+
+void DrawObjectsBatched(std::span<const ScreenObject> objects) {
+    if (!g_batchSprites) {
+        for (const ScreenObject& o : objects)
+            if (o.visible) DrawObjectImage(o);
+        return;
+    }
+    static Batcher batcher;
+    for (const ScreenObject& o : objects) {
+        if (!o.visible || o.image.name.empty() || o.image.frame < 0) continue;
+        const SpriteGroup* group = FindSpriteGroup(o.image.name);
+        if (!group || static_cast<std::size_t>(o.image.frame) >= group->frames.size()) continue;
+        const SpriteFrame& f = group->frames[static_cast<std::size_t>(o.image.frame)];
+        const Mesh* mesh = g_meshBank.Find(f.textureName);
+        if (!mesh) continue;
+        const TextureEntry* entry = mesh->textureName.empty() ? nullptr : FindTexture(mesh->textureName);
+        if (!entry && !mesh->textureName.empty()) continue;
+        LoadRenderAttributes(o);
+        batcher.Add({g_renderAttributes, mesh, entry, f.index});
+    }
+    batcher.Flush();
 }
 
 void DrawImageFrame(const std::string& imageName, std::int32_t frame) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "platform/gfx_backend.h"
@@ -43,6 +44,7 @@ struct RendererCaches {
     GfxBuffer lastStream = kUnknownBuffer;
     std::uint32_t textureSwitches = 0;
     std::uint32_t streamSwitches = 0;
+    std::uint32_t batches = 0;   // draws that carried several sprites
 };
 extern RendererCaches g_rendererCaches;
 
@@ -62,6 +64,14 @@ bool DrawMesh(const Mesh& mesh, const TextureEntry* entry, std::int32_t frame);
 // The drawing of an object's image: group, frame, mesh and texture by name; nothing (silently)
 // when any is missing.
 void DrawImageFrame(const std::string& imageName, std::int32_t frame);
+
+// Draws the objects' images in order, as each one's own Draw would, but hands consecutive sprites
+// that share their mesh, texture and every render state to the device as one draw: their
+// vertices are placed by the renderer and drawn with one world transform. The result on screen
+// is the same; the device sees one draw per run instead of one per sprite.
+void DrawObjectsBatched(std::span<const ScreenObject> objects);
+// Off, DrawObjectsBatched draws every object alone, as before batching (benchmarks compare).
+extern bool g_batchSprites;
 
 // The world matrix of the loaded attributes (GLM order: translation * rotations * scaling).
 glm::mat4 AttributesWorldMatrix(const RenderAttributes& attributes, std::uint16_t screenW, std::uint16_t screenH);

@@ -4,10 +4,22 @@
 
 #include "bonus_fixture.h"
 #include "match/scene/bonus_visual_objects.h"
+#include "match/scene/sprite_pool.h"
 #include "match/bonus/catalogue_grid.h"
 
 namespace z3::test {
 namespace {
+
+// The sprites of a board's visuals: those clipped to the board window, then the free ones.
+std::vector<ScreenObject> Visuals(const PlayerBoard& b, std::size_t* clippedCount = nullptr) {
+    SpritePool clipped, free;
+    LayOutBonusVisuals(b, clipped, free);
+    std::vector<ScreenObject> out;
+    for (std::size_t i = 0; i < clipped.Used(); ++i) out.push_back(clipped.At(i));
+    if (clippedCount) *clippedCount = out.size();
+    for (std::size_t i = 0; i < free.Used(); ++i) out.push_back(free.At(i));
+    return out;
+}
 
 TEST(BonusVisualObjects, RecordsBecomeSpritesAtTheirCellsAndFollowTheirLife) {
     struct Case {
@@ -18,7 +30,7 @@ TEST(BonusVisualObjects, RecordsBecomeSpritesAtTheirCellsAndFollowTheirLife) {
         int opacity;     // -1: not checked
         int rotation;    // -1: not checked
     };
-    // Cell (column 2, row 5) holds a colour-3 block; on board 1 it is at (188 + 48, 139 + 120).
+    // Cell (column 2, row 5) holds a colour-3 block; on board 1 its centre is at (188 + 60, 139 + 132).
     const Case cases[] = {
         {BonusVisualKind::Flash, 0, 300, 600, "FLASH-BLOCS3", 50, -1},
         {BonusVisualKind::Flash, 1, 600, 600, "FLASH-BLOCS3", 100, -1},
@@ -31,12 +43,12 @@ TEST(BonusVisualObjects, RecordsBecomeSpritesAtTheirCellsAndFollowTheirLife) {
         PlayerBoard& b = c.side == 0 ? bench.L() : bench.O();
         BonusBench::SetGrid(b, {"..3..", ".....", ".....", ".....", ".....", ".....", ".....", "....."});
         b.bonus.visuals = {{c.kind, CellIndex(2, 5), 360, c.life, c.total}};
-        const std::vector<ScreenObject> objects = BonusVisualObjects(b);
+        const std::vector<ScreenObject> objects = Visuals(b);
         ASSERT_EQ(objects.size(), 1u) << c.picture;
         const ScreenObject& o = objects[0];
         EXPECT_EQ(o.image.name, c.picture);
-        EXPECT_EQ(o.posX.current, kBoardX[c.side] + 2 * kCellSize);
-        EXPECT_EQ(o.posY.current, kBoardY + 5 * kCellSize);
+        EXPECT_EQ(o.posX.current, kBoardX[c.side] + 2 * kCellSize + kCellSize / 2);
+        EXPECT_EQ(o.posY.current, kBoardY + 5 * kCellSize + kCellSize / 2);
         EXPECT_TRUE(o.stencilMasked);
         if (c.opacity >= 0) {
             EXPECT_EQ(o.opacity.current, c.opacity) << c.picture << ' ' << c.life;
@@ -53,19 +65,24 @@ TEST(BonusVisualObjects, EmptyCellsShowNothingAndCoversFollowTheBoard) {
     b.bonus.visuals = {{BonusVisualKind::Flash, CellIndex(0, 0), 0, 100, 200},
                        {BonusVisualKind::Flight, CellIndex(4, 12), 0, 100, 200},
                        {BonusVisualKind::Flash, kCells + 3, 0, 100, 200}};   // a cell off the grid
-    EXPECT_TRUE(BonusVisualObjects(b).empty());
+    EXPECT_TRUE(Visuals(b).empty());
 
     b.bonus.visuals.clear();
     b.bonus.freezeBar = true;
     b.bonus.freezeLeftPercent = 25;
     b.bonus.blindCovers = true;
     std::vector<std::string> names;
-    for (const ScreenObject& o : BonusVisualObjects(b)) names.push_back(o.image.name);
-    EXPECT_EQ(names, (std::vector<std::string>{"FREEZE-BARRE", "FREEZE-BARRE-CENTER", "GAME_BLOB_BLIND_UP",
+    std::size_t clipped = 0;
+    const std::vector<ScreenObject> covers = Visuals(b, &clipped);
+    for (const ScreenObject& o : covers) names.push_back(o.image.name);
+    // The ice lies in the window; the bar beside the board and the blind covers over the next
+    // piece are outside it.
+    EXPECT_EQ(clipped, 1u);
+    EXPECT_EQ(names, (std::vector<std::string>{"FREEZE-BARRE-CENTER", "FREEZE-BARRE", "GAME_BLOB_BLIND_UP",
                                                "GAME_BLOB_BLIND_DOWN", "GAME-EYE"}));
-    const ScreenObject bar = BonusVisualObjects(b)[0];
-    EXPECT_EQ(bar.scaleY.current, 25);
-    EXPECT_EQ(bar.posY.current, kBoardY + kFieldHeight - kFieldHeight / 4);   // a quarter left, at the bottom
+    const ScreenObject& bar = covers[1];
+    EXPECT_EQ(bar.scale.current, kFieldHeight / 4 * 100 / 120);   // a quarter left...
+    EXPECT_EQ(bar.posY.current, kBoardY + kFieldHeight - kFieldHeight / 8);   // ...at the bottom
 }
 
 TEST(BonusVisualObjects, ALaunchedFreezeAndTransformationShow) {
@@ -73,14 +90,14 @@ TEST(BonusVisualObjects, ALaunchedFreezeAndTransformationShow) {
     BonusBench::SetGrid(bench.O(), {"11111"});
     ASSERT_TRUE(bench.Launch(8, 1, 10));   // frozen: held with its bar
     bool bar = false;
-    for (const ScreenObject& o : BonusVisualObjects(bench.O())) bar = bar || o.image.name == "FREEZE-BARRE";
+    for (const ScreenObject& o : Visuals(bench.O())) bar = bar || o.image.name == "FREEZE-BARRE";
     EXPECT_TRUE(bar);
 
     BonusBench junk;
     BonusBench::SetGrid(junk.O(), {"12341"});
     ASSERT_TRUE(junk.Launch(18, 1, 5));   // the first conversion flashes at once
     int flashes = 0;
-    for (const ScreenObject& o : BonusVisualObjects(junk.O())) flashes += o.image.name == "FLASH-BLOCS5";
+    for (const ScreenObject& o : Visuals(junk.O())) flashes += o.image.name == "FLASH-BLOCS5";
     EXPECT_EQ(flashes, 1);
 }
 

@@ -8,6 +8,7 @@
 #include "content/head_art.h"
 #include "content/lookup_tables.h"
 #include "content/match_art.h"
+#include "content/match_scene_art.h"
 #include "content/menu_art.h"
 #include "content/presentation_art.h"
 #include "content/music_tracks.h"
@@ -42,6 +43,7 @@ bool GeneratePack(const GeneratorOptions& options, PackOutput& out, std::string&
     AddMatchPictures(out, samples);
     if (!AddHeadPictures(options.contentDir, out, samples, error)) return false;
     if (!AddArenaPictures(options.contentDir, out, samples, error)) return false;
+    AddArenaDecorations(arenas, out, samples);
     AddScenePictures(out, samples);
     AddPresentationPictures(out, samples);
     AddMenuPictures(out, samples);

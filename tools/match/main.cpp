@@ -3,15 +3,18 @@
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <string_view>
 
+#include "data/game_tables.h"
 #include "match/runner/bonus_tour.h"
 #include "match/runner/cpu_headless.h"
 #include "match/runner/match_runner.h"
 #include "match/runner/match_trace.h"
+#include "match/scene/match_wiring.h"
 
 namespace {
 
@@ -20,6 +23,7 @@ constexpr const char* kUsage =
     "                      [--all-bonus] [--take-bonus] [--level-limit] [--arena 0-19] [--char1 0-18] [--char2 0-18]\n"
     "                      [--script1 SCRIPT|@FILE] [--script2 SCRIPT|@FILE] [--trace FILE]\n"
     "                      [--cpu1] [--cpu2] [--matches N] [--bonus-tour N]\n"
+    "                      [--local-seed N] [--data DIR] [--no-scene]\n"
     "Plays one match without a window, both boards fed by scripts, at a fixed frame step\n"
     "(default 16 ms), until the match is over or N frames (default 20000) have run.\n"
     "A script is a loop of presses L R P D and waits wN (N frames) or '.' (one frame).\n"
@@ -29,7 +33,11 @@ constexpr const char* kUsage =
     "match length and the share of bonuses launched per family.\n"
     "--bonus-tour N plays N matches taking every bonus with every column open, the characters turning over\n"
     "from match to match, and lists how often each code went off, the codes that never did and a hash of all\n"
-    "the traces (frame limit 200000 unless --frames is given); with --cpu1 --cpu2 100 matches reach every code.\n";
+    "the traces (frame limit 200000 unless --frames is given); with --cpu1 --cpu2 100 matches reach every code.\n"
+    "A single match runs the match scene as the game does, drawn on the null graphics backend (--no-scene\n"
+    "leaves it out; the trace is the same either way). --local-seed seeds the computer's own generator\n"
+    "(default: the match seed). --data DIR reads the characters' head animations from the game's data, as\n"
+    "the game does, so that the runner and the game play the same match from the same seeds.\n";
 
 int Usage(const char* problem) {
     if (problem) std::fprintf(stderr, "zandrel3-match: %s\n", problem);
@@ -48,7 +56,7 @@ bool ParseNumber(std::string_view text, T low, T high, T& out) {
 
 bool IsValuedOption(std::string_view a) {
     for (const char* o : {"--seed", "--frames", "--step", "--level", "--speed", "--arena", "--char1", "--char2",
-                          "--script1", "--script2", "--matches", "--bonus-tour", "--trace"})
+                          "--script1", "--script2", "--matches", "--bonus-tour", "--trace", "--local-seed", "--data"})
         if (a == o) return true;
     return false;
 }
@@ -74,9 +82,12 @@ int main(int argc, char** argv) {
     config.setup.characters = {0, 1};
     std::string scriptText[2] = {z3::kDefaultScripts[0], z3::kDefaultScripts[1]};
     const char* tracePath = nullptr;
+    std::string tracePathText;
     int matches = 0;
     int tourMatches = 0;
     bool framesGiven = false;
+    bool withScene = true;
+    const char* dataDir = nullptr;
 
     for (int i = 1; i < argc; ++i) {
         const std::string_view a = argv[i];
@@ -95,6 +106,8 @@ int main(int argc, char** argv) {
             config.takeEveryBonus = {true, true};
         } else if (a == "--level-limit") {
             config.setup.settings.levelLimit = true;
+        } else if (a == "--no-scene") {
+            withScene = false;
         } else if (a == "--cpu1" || a == "--cpu2") {
             config.setup.computer[a == "--cpu1" ? 0 : 1] = true;
         } else if (!IsValuedOption(a)) {
@@ -124,6 +137,12 @@ int main(int argc, char** argv) {
             if (!ParseNumber(v, 1, 100000, tourMatches)) return Usage("--bonus-tour needs 1..100000");
         } else if (a == "--trace") {
             tracePath = argv[i];
+        } else if (a == "--local-seed") {
+            std::uint32_t local = 0;
+            if (!ParseNumber<std::uint32_t>(v, 0, UINT32_MAX, local)) return Usage("--local-seed needs a number 0..4294967295");
+            config.localSeed = local;
+        } else if (a == "--data") {
+            dataDir = argv[i];
         } else {
             return Usage(("unknown option: " + std::string(a)).c_str());
         }
@@ -162,6 +181,20 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    if (dataDir) {
+        // The game works inside its data directory; the trace path was given from here.
+        std::error_code ec;
+        const std::filesystem::path here = std::filesystem::current_path();
+        if (tracePath) tracePathText = (here / tracePath).string(), tracePath = tracePathText.c_str();
+        std::filesystem::current_path(dataDir, ec);
+        if (ec) {
+            std::fprintf(stderr, "zandrel3-match: cannot enter the data directory %s\n", dataDir);
+            return 1;
+        }
+        if (!z3::LoadTextTables()) std::fprintf(stderr, "zandrel3-match: some tables of %s are missing\n", dataDir);
+        for (std::size_t b = 0; b < 2; ++b) config.setup.heads[b] = z3::HeadAnimationsFromTables(config.setup.characters[b]);
+    }
+    config.withScene = withScene;
     z3::MatchTrace trace;
     if (tracePath && !trace.Open(tracePath)) {
         std::fprintf(stderr, "zandrel3-match: cannot write the trace file %s\n", tracePath);

@@ -5,10 +5,6 @@
 
 namespace z3 {
 
-namespace {
-constexpr std::uint32_t kDisplayChangeMs = 600;
-}
-
 int PlayerBoard::GameLevel() const { return match->settings.gameLevel; }
 std::uint32_t PlayerBoard::Delta() const { return match->frameDelta; }
 

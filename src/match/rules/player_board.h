@@ -27,6 +27,10 @@ struct ActionPresses {
     void Take(Action a) { if (count[a] != 0) --count[a]; }
 };
 
+// How long a level or speed display takes to change its number: the old number fades out, the
+// flash shows, the new one fades in.
+inline constexpr std::uint32_t kDisplayChangeMs = 600;
+
 // A value the board shows in its level or speed display; it notices changes by itself.
 struct ValueDisplay {
     int shown = 0;

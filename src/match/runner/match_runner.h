@@ -19,6 +19,11 @@ struct MatchRunConfig {
     std::array<InputScript, 2> scripts;
     MatchTrace* trace = nullptr;   // one line per frame when set
     std::array<bool, 2> takeEveryBonus{false, false};   // the board takes every bonus offered
+    // The computer's own generator (LocalRandom) starts from this seed; none: from `seed`.
+    std::optional<std::uint32_t> localSeed;
+    // Runs the match scene as the game does (camera, boards, banners), drawn on the null graphics
+    // backend unless a device exists: the trace must not change.
+    bool withScene = false;
 };
 
 struct MatchRunResult {

@@ -3,100 +3,114 @@
 #include <string>
 
 #include "match/bonus/catalogue_grid.h"
-#include "match/rules/player_board.h"
+#include "match/rules/match.h"
+#include "match/scene/scene_layout.h"
+#include "match/scene/sprite_pool.h"
 
 namespace z3 {
 
 namespace {
 
-constexpr int kVisualDepth = 400;           // over the blocks, under the particles (500)
-constexpr int kPreviewYOffset = -84;        // the bomb icons fly up to the next-piece window
+constexpr int kHalfCell = kCellSize / 2;
 constexpr std::int32_t kLineExplosionFramePeriod = 4 * 12;
-constexpr int kFreezeBarX[2] = {kBoardX[0] - 16, kBoardX[1] + kFieldWidth + 8};   // the outer side of each board
+constexpr int kLineExplosionFrames = 8;
+constexpr int kFreezeBarX[2] = {kBoardX[0] - 16, kBoardX[1] + kFieldWidth + 16};   // the outer side of each board
 
 // How much of a record's life is still to come, 0..100.
 int LeftPercent(const BonusVisual& v) {
     return v.totalMs ? static_cast<int>(static_cast<std::uint64_t>(v.lifeMs) * 100 / v.totalMs) : 0;
 }
 
-ScreenObject Sprite(const std::string& picture, std::int32_t frame, int x, int y) {
-    ScreenObject o;
-    o.image = {picture, frame};
-    o.stencilMasked = true;   // clipped to the board's window
-    o.Place(x, y, kVisualDepth);
+const std::string& BlockPicture(bool flash, BlockKind kind) {
+    static const std::string blocks[8] = {"BLOCS0", "BLOCS1", "BLOCS2", "BLOCS3", "BLOCS4", "BLOCS5", "BLOCS6", "BLOCS7"};
+    static const std::string flashes[8] = {"FLASH-BLOCS0", "FLASH-BLOCS1", "FLASH-BLOCS2", "FLASH-BLOCS3",
+                                           "FLASH-BLOCS4", "FLASH-BLOCS5", "FLASH-BLOCS6", "FLASH-BLOCS7"};
+    return flash ? flashes[kind & 7] : blocks[kind & 7];
+}
+
+ScreenObject& Clipped(SpritePool& pool, const std::string& picture, std::int32_t frame, int x, int y) {
+    ScreenObject& o = pool.Take(picture, frame, x, y);
+    o.stencilMasked = true;
     return o;
 }
 
-std::string BlockPicture(const char* prefix, BlockKind kind) { return prefix + std::to_string(kind); }
-
 } // namespace
 
-std::vector<ScreenObject> BonusVisualObjects(const PlayerBoard& board) {
-    std::vector<ScreenObject> out;
+void LayOutBonusVisuals(const PlayerBoard& board, SpritePool& clipped, SpritePool& free) {
+    static const std::string kLineLaser = "GAME_LINELASER", kLineExplosion = "GAME-LINE-EXPLOSION",
+                             kVortex = "VORTEX-ZONE", kBar = "FREEZE-BARRE", kIce = "FREEZE-BARRE-CENTER";
     const int side = board.side == 0 ? 0 : 1;
     const int bx = kBoardX[side], by = kBoardY;
     for (const BonusVisual& v : board.bonus.visuals) {
         if (v.cell < 0 || v.cell >= kCells) continue;
-        const int x = bx + v.cell / kRows * kCellSize, y = by + v.cell % kRows * kCellSize;
+        const int x = bx + v.cell / kRows * kCellSize + kHalfCell, y = by + v.cell % kRows * kCellSize + kHalfCell;
         const BlockKind kind = KindAt(board, v.cell);
         const int left = LeftPercent(v);
         switch (v.kind) {
         case BonusVisualKind::Flash:
-        case BonusVisualKind::ColourFlash:
+        case BonusVisualKind::ColourFlash: {
             if (kind == EmptyKind) break;
-            out.push_back(Sprite(BlockPicture("FLASH-BLOCS", kind), 0, x, y));
-            out.back().opacity.Set(left);
-            if (v.kind == BonusVisualKind::ColourFlash) out.back().brightness.Set(200 * left / 100);
-            break;
-        case BonusVisualKind::Flight:
-            // The block lands turning: the spin still to go shrinks with the flight.
-            if (kind == EmptyKind) break;
-            out.push_back(Sprite(BlockPicture("BLOCS", kind), 0, x, y));
-            out.back().rotZ.Set(v.spin * left / 100);
-            out.back().scale.Set(100 + left / 2);
-            break;
-        case BonusVisualKind::RowLaser:
-            out.push_back(Sprite("GAME_LINELASER", 0, bx, y));
-            break;
-        case BonusVisualKind::LineExplosion:
-            out.push_back(Sprite("GAME-LINE-EXPLOSION", 0, bx, by + (kRows - 1) * kCellSize));
-            out.back().frameTimer.period = kLineExplosionFramePeriod;
-            break;
-        case BonusVisualKind::BombIcon: {
-            // Cell 0..2 is the piece block (top to bottom) the icon turns into a bomb.
-            const int targetY = by + kPreviewYOffset + v.cell * kCellSize;
-            const int startY = by + kFieldHeight / 2;
-            ScreenObject o = Sprite(BlockPicture("BLOCS", BombBlock), 0, bx + 2 * kCellSize,
-                                    targetY + (startY - targetY) * left / 100);
-            o.stencilMasked = false;   // the flight leaves the board
-            out.push_back(std::move(o));
+            ScreenObject& o = Clipped(clipped, BlockPicture(true, kind), 0, x, y);
+            o.opacity.Set(left);
+            if (v.kind == BonusVisualKind::ColourFlash) o.brightness.Set(200 * left / 100);
             break;
         }
-        case BonusVisualKind::Vortex:
-            out.push_back(Sprite("VORTEX-ZONE", 0, bx, by));
-            out.back().rotZ.Set(360 * (100 - left) / 100);
-            out.back().opacity.Set(left);
+        case BonusVisualKind::Flight: {
+            // The block lands turning: the spin still to go shrinks with the flight.
+            if (kind == EmptyKind) break;
+            ScreenObject& o = Clipped(clipped, BlockPicture(false, kind), 0, x, y);
+            o.rotZ.Set(v.spin * left / 100);
+            o.scale.Set(100 + left / 2);
             break;
+        }
+        case BonusVisualKind::RowLaser:
+            Clipped(clipped, kLineLaser, static_cast<std::int32_t>(v.lifeMs / 40 % 4), bx + kFieldWidth / 2, y);
+            break;
+        case BonusVisualKind::LineExplosion: {
+            // Burns for as long as the laser runs; its frames turn at the explosion's own pace.
+            const auto frame = static_cast<std::int32_t>(board.match ? board.match->frames * 16 / kLineExplosionFramePeriod % kLineExplosionFrames : 0);
+            ScreenObject& o = Clipped(clipped, kLineExplosion, frame, bx + kFieldWidth / 2, by + kFieldHeight - kHalfCell);
+            o.blendMode = 2;
+            break;
+        }
+        case BonusVisualKind::BombIcon: {
+            // Cell 0..2 is the piece block (top to bottom) the icon turns into a bomb.
+            const int targetY = kPreviewTopY + v.cell * kCellSize;
+            const int startY = by + kFieldHeight / 2;
+            ScreenObject& o = free.Take(BlockPicture(false, BombBlock), 0, SideX(side, kPreviewX),
+                                        targetY + (startY - targetY) * left / 100);
+            o.scale.Set(100 + left);
+            break;
+        }
+        case BonusVisualKind::Vortex: {
+            ScreenObject& o = Clipped(clipped, kVortex, 0, bx + kFieldWidth / 2, by + kFieldHeight / 2);
+            o.rotZ.Set(360 * (100 - left) / 100);
+            o.opacity.Set(left);
+            o.blendMode = 2;
+            break;
+        }
         }
     }
     if (board.bonus.freezeBar) {
+        // The bar empties from the top as the freeze runs out; the ice lies over the grid.
         const int height = kFieldHeight * board.bonus.freezeLeftPercent / 100;
-        ScreenObject bar = Sprite("FREEZE-BARRE", 0, kFreezeBarX[side], by + kFieldHeight - height);
-        bar.stencilMasked = false;
+        ScreenObject& bar = free.Take(kBar, 0, kFreezeBarX[side], by + kFieldHeight - height / 2);
+        bar.rotZ.Set(90);
         bar.separateScale = true;
-        bar.scaleY.Set(board.bonus.freezeLeftPercent);
-        out.push_back(std::move(bar));
-        ScreenObject ice = Sprite("FREEZE-BARRE-CENTER", 0, bx, by);
-        out.push_back(std::move(ice));
+        bar.scale.Set(height * 100 / 120);
+        bar.scaleY.Set(100);
+        ScreenObject& ice = Clipped(clipped, kIce, 0, bx + kFieldWidth / 2, by + kFieldHeight / 2);
+        ice.separateScale = true;
+        ice.scaleY.Set(kFieldHeight * 100 / 10);
+        ice.opacity.Set(35);
     }
     if (board.bonus.blindCovers) {
-        for (const char* cover : {"GAME_BLOB_BLIND_UP", "GAME_BLOB_BLIND_DOWN", "GAME-EYE"}) {
-            ScreenObject o = Sprite(cover, 0, bx + kCellSize, by + kPreviewYOffset);
-            o.stencilMasked = false;
-            out.push_back(std::move(o));
-        }
+        const int px = SideX(side, kPreviewX);
+        free.Take("GAME_BLOB_BLIND_UP", 0, px, kPreviewTopY + kHalfCell);
+        free.Take("GAME_BLOB_BLIND_DOWN", 0, px, kPreviewTopY + 2 * kCellSize - kHalfCell);
+        free.Take("GAME-EYE", static_cast<std::int32_t>(board.match ? board.match->frames / 12 % 4 : 0), px,
+                  kPreviewTopY + kCellSize);
     }
-    return out;
 }
 
 } // namespace z3

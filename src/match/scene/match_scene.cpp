@@ -1,9 +1,153 @@
+// The match scene: what it builds, and the director that runs the camera, the intro and the
+// fade-in of the boards, and shakes the camera when the rules make something hit hard.
 #include "match/scene/match_scene.h"
+
+#include <algorithm>
+
+#include "gfx/camera.h"
+#include "gfx/screen_layers.h"
+#include "match/rules/match.h"
+#include "match/scene/arena_backdrop.h"
+#include "match/scene/board_view.h"
+#include "match/scene/match_banners.h"
+#include "match/scene/match_pictures.h"
+#include "match/scene/scene_filter.h"
 
 namespace z3 {
 
-// Not built yet: a match runs with nothing of it on screen.
-bool CreateMatchScene(Match&) { return true; }
-void DestroyMatchScene() {}
+namespace {
+
+MatchSceneParts g_scene;
+
+constexpr std::uint32_t kIntroLookMs = 900;      // the camera looks at the intro decoration this long
+constexpr std::uint32_t kIntroLongestMs = 5000;  // boards show by then even without a camera flight
+constexpr int kFadeInPerMs = 4;                  // percent per 10 ms
+
+// What the director remembers of each board, to notice the moments that shake the camera.
+struct BoardMoments {
+    bool detonating = false;
+    bool active = true;
+    std::size_t figures = 0;
+    int risingRows = 0;
+};
+
+class MatchDirector : public ScreenObject {
+public:
+    MatchDirector(Match& match, std::vector<ScreenObject*> intro, std::vector<ScreenObject*> far)
+        : match_(&match), intro_(std::move(intro)), far_(std::move(far)) {
+        visible = false;
+    }
+
+    void Update() override {
+        TakeCamera();
+        const std::uint32_t delta = match_->frameDelta;
+        elapsed_ += delta;
+        if (!g_matchIntro.stageReached && elapsed_ >= kIntroLookMs) {
+            g_matchIntro.stageReached = true;
+            match_->introStage = 1;
+        }
+        if (!introOver_ && (g_matchIntro.done || elapsed_ >= kIntroLongestMs)) EndIntro();
+        if (introOver_) {
+            fade_ = std::min(100, fade_ + static_cast<int>(delta) * kFadeInPerMs / 10);
+            for (BoardView* b : g_scene.boards)
+                if (b) b->shown = fade_;
+        }
+        Shakes();
+    }
+    void Draw() override {}
+
+private:
+    // The match camera flies in; the flow's screen set-up may have put a static one in its place.
+    void TakeCamera() {
+        if (cameraTaken_ || !g_layers.camera) return;
+        cameraTaken_ = true;
+        g_layers.camera->Clear();
+        CreateCameraObject(*g_layers.camera, CameraMode::MatchIntro);
+    }
+
+    // The camera as the layer holds it now (the layer is the flow's: never keep a pointer).
+    static CameraObject* Camera() {
+        if (!g_layers.camera || g_layers.camera->empty()) return nullptr;
+        return dynamic_cast<CameraObject*>(g_layers.camera->GetAt(0));
+    }
+
+    void EndIntro() {
+        introOver_ = true;
+        match_->introDone = 1;
+        for (ScreenObject* o : intro_) {
+            o->visible = false;
+            o->image.name.clear();
+            o->behaviour.fn = nullptr;
+        }
+        intro_.clear();
+        ReleaseIntroPictures();
+        // The far sky only shows around the background while the camera flies; it would cost a
+        // whole screen of pixels every frame behind it.
+        for (ScreenObject* o : far_) o->visible = false;
+    }
+
+    void Shakes() {
+        CameraObject* camera = Camera();
+        for (std::size_t i = 0; i < 2; ++i) {
+            const PlayerBoard& b = match_->boards[i];
+            BoardMoments& m = moments_[i];
+            const bool detonating = b.resolvingAfterDetonation;
+            const std::size_t figures = b.playfield.figurePictures.size();
+            if (camera) {
+                if (detonating && !m.detonating) AddCameraShake(*camera, 1, 2, 1, 0);   // a bomb goes off
+                if (!b.active && m.active && !b.won) AddCameraShake(*camera, 0, 2, 2, 1);  // topped out
+                if (figures > m.figures) AddCameraShake(*camera, 1, 0, 1, 0);           // a figure
+                if (b.bonus.frozen && b.bonus.freezeLeftPercent == 100 && !frozenShaken_[i]) {
+                    AddCameraShake(*camera, 0, 1, 0, 0);
+                    frozenShaken_[i] = true;
+                }
+            }
+            if (!b.bonus.frozen) frozenShaken_[i] = false;
+            m.detonating = detonating;
+            m.active = b.active != 0;
+            m.figures = figures;
+        }
+    }
+
+    Match* match_;
+    std::vector<ScreenObject*> intro_;
+    std::vector<ScreenObject*> far_;
+    bool cameraTaken_ = false;
+    std::uint32_t elapsed_ = 0;
+    bool introOver_ = false;
+    int fade_ = 0;
+    std::array<BoardMoments, 2> moments_{};
+    std::array<bool, 2> frozenShaken_{};
+};
+
+} // namespace
+
+bool CreateMatchScene(Match& match) {
+    g_scene = MatchSceneParts{};
+    g_scene.match = &match;
+    g_matchIntro = MatchIntroFlags{};
+    NoteArenaFilter();
+    LoadMatchPictures(match.arena, {match.boards[0].character, match.boards[1].character});
+
+    ArenaBackdrop backdrop = AddArenaBackdrop(g_layers.main);
+    for (std::size_t i = 0; i < 2; ++i) {
+        BoardView* view = g_layers.main.Make<BoardView>(match.boards[i]);
+        view->shown = 0;
+        g_scene.boards[i] = view;
+    }
+    g_scene.banners = g_layers.overlay.Make<MatchBanners>(match);
+    // First in the layer: the camera and the fade are settled before the boards lay themselves out.
+    // The director puts the intro camera into the camera layer at its first update, whatever the
+    // screen set-up put there, so the game and the headless runner start the flight alike.
+    g_layers.main.AddFront(std::make_unique<MatchDirector>(match, std::move(backdrop.intro), std::move(backdrop.far)));
+    return true;
+}
+
+void DestroyMatchScene() {
+    g_scene = MatchSceneParts{};
+    g_matchIntro = MatchIntroFlags{};
+}
+
+const MatchSceneParts& CurrentMatchScene() { return g_scene; }
 
 } // namespace z3

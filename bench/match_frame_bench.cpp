@@ -1,0 +1,206 @@
+// The busiest match frame we can stage, updated and drawn at 640 x 480 on the offscreen OpenGL
+// context (Mesa on the CPU): both boards nearly full and played by the computer, every cleared
+// block exploding and bursting into particles, bomb blasts, lasers, flashes, the freeze bar, the
+// blind covers, the chooser and the selector. Each frame runs the match update, the scene's
+// layers and the drawing, then waits for the picture as a real frame's swap does. Reported per
+// frame: milliseconds and their share of the 16.7-ms budget of 60 frames a second, the sprites
+// drawn, and the draw calls and texture switches they took; then the same with batching off.
+// On a busy machine the wall time counts other processes too: with LP_NUM_THREADS=0 Mesa draws on
+// the calling thread, and the CPU column is the frame's own cost.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include "core/frame_clock.h"
+#include "core/random_generator.h"
+#include "data/game_tables.h"
+#include "gfx/camera.h"
+#include "gfx/filter_table.h"
+#include "gfx/graphics_device.h"
+#include "gfx/renderer.h"
+#include "gfx/screen_layers.h"
+#include "gfx/texture_bank.h"
+#include "image/bmp_writer.h"
+#include "input/input_system.h"
+#include "match/bonus/bonus_system.h"
+#include "match/computer/cpu_step.h"
+#include "match/rules/board_behaviours.h"
+#include "match/rules/clear_check.h"
+#include "match/rules/match.h"
+#include "match/scene/board_view.h"
+#include "match/scene/match_scene.h"
+#include "match/scene/match_wiring.h"
+#include "platform/window.h"
+
+namespace z3 {
+namespace {
+
+constexpr int kFramesPerStaging = 24;   // then the blasts are restaged, so every frame stays busy
+constexpr double kBudgetMs = 1000.0 / 60.0;
+
+std::unique_ptr<Window> g_window;
+
+// The data the game reads: $ZANDREL3_DATA, else the pack this build made beside the benchmarks.
+bool EnterDataDirectory(const char* argv0) {
+    std::filesystem::path data;
+    if (const char* env = std::getenv("ZANDREL3_DATA")) data = env;
+    else data = std::filesystem::absolute(argv0).parent_path().parent_path() / "data";
+    std::error_code ec;
+    std::filesystem::current_path(data, ec);
+    return !ec && LoadTextTables();
+}
+const char* g_argv0 = "";
+
+bool SetUpDevice() {
+    if (g_gfx.backend) return true;
+    if (!EnterDataDirectory(g_argv0)) return false;
+    if (!InitVideo(VideoDriver::Offscreen)) return false;
+    g_window = Window::Create({"match frame bench", 640, 480, 0, false});
+    bool cancelled = false;
+    DisplaySettings stored;
+    if (!g_window || !ChooseDisplayMode(stored, 640, 480, false, false, cancelled)) return false;
+    return CreateGraphicsDevice(*g_window);
+}
+
+// Rows of colours that clear in lines and figures all over the grid, a bomb or two among them.
+void FillBusyGrid(PlayerBoard& b, int shift) {
+    for (int c = 0; c < kColumns; ++c) {
+        for (int r = 2; r < kRows; ++r) {
+            const BlockKind k = (r + shift) % 7 == 0 && c == 2 ? BombBlock : static_cast<BlockKind>((r / 2 + c / 3 + shift) % 5);
+            b.playfield.cells[static_cast<std::size_t>(CellIndex(c, r))] = Block::MakeNew(k, *b.match->rng, b.match->blockFrames);
+        }
+    }
+}
+
+struct Stage {
+    InputSystem input;
+    std::unique_ptr<Match> match;
+
+    void Build() {
+        DestroyMatchScene();
+        g_layers.main.Clear();
+        g_layers.overlay.Clear();
+        match = std::make_unique<Match>();
+        MatchSetup setup;
+        setup.settings = MatchSettings{3, 7, true, false};
+        setup.characters = {8, 15};
+        setup.computer = {true, true};
+        for (std::size_t i = 0; i < 2; ++i) setup.heads[i] = HeadAnimationsFromTables(setup.characters[i]);
+        MatchRandom.Seed(77);
+        match->SetUp(setup, MatchRandom);
+        InstallComputerPlayer(*match, input);
+        CreateMatchScene(*match);
+        // Past the camera's flight and "PLAY!": both boards play and show.
+        g_clock.frameDelta = 16;   // the engine's timers (the camera's) run on the frame clock
+        while (!match->startSignal) {
+            g_layers.camera->Update();
+            match->Update(16);
+            g_layers.main.Update();
+        }
+        Restage();
+    }
+
+    // Every board clears at once: explosions, bursts, figures; blasts, lasers and effects around.
+    void Restage() {
+        for (std::size_t i = 0; i < 2; ++i) {
+            PlayerBoard& b = match->boards[i];
+            b.playfield.ClearExplosions();
+            b.playfield.ClearBombParts();
+            FillBusyGrid(b, static_cast<int>(i));
+            b.playfield.Update(0);
+            for (int cell = 0; cell < kCells; cell += 3) b.playfield.bombCells[static_cast<std::size_t>(cell)].present = true;
+            ClearCheck(b, 2);
+            b.boardPhase = 1;
+            b.behaviour = &ResolveRemovalWait;
+            b.bonus.visuals.clear();
+            for (int cell = 1; cell < kCells; cell += 4) b.bonus.visuals.push_back({BonusVisualKind::Flash, cell, 0, 400, 600});
+            for (int row = 3; row < kRows; row += 4)
+                b.bonus.visuals.push_back({BonusVisualKind::RowLaser, CellIndex(0, row), 0, 300, 600});
+            b.bonus.visuals.push_back({BonusVisualKind::LineExplosion, CellIndex(0, kRows - 1), 0, 0, 0});
+            b.bonus.visuals.push_back({BonusVisualKind::Vortex, 0, 0, 500, 900});
+            b.bonus.freezeBar = i == 1;
+            b.bonus.freezeLeftPercent = 60;
+            b.bonus.blindCovers = i == 0;
+            b.bonus.chooser = ChooserSprite{true, i == 0 ? 165 : 474, 210, 0};
+            b.bonus.selector.present = true;
+            b.bonus.selector.count = 4;
+            b.bonus.selector.x = i == 0 ? 150 : 490;
+            b.bonus.selector.y = 300;
+        }
+    }
+};
+
+void RunBusiestFrame(benchmark::State& state, bool batched) {
+    g_batchSprites = batched;
+    if (!SetUpDevice()) {
+        state.SkipWithError("no OpenGL 3.3 context on the offscreen driver, or no game data");
+        return;
+    }
+    LoadFilterTable(g_arenaFilter, "TEXTE/" + g_tables.filterTableName[0]);
+    CreateCameraObject(EnsureLayer(g_layers.camera), CameraMode::Static);
+    Stage stage;
+    stage.Build();
+    std::uint64_t frames = 0, sprites = 0, draws = 0, textures = 0;
+    double totalMs = 0;
+    for (auto _ : state) {
+        if (frames % kFramesPerStaging == 0) {
+            state.PauseTiming();
+            stage.Restage();
+            state.ResumeTiming();
+        }
+        const auto start = std::chrono::steady_clock::now();
+        g_layers.camera->Update();
+        stage.match->Update(16);
+        g_layers.main.Update();
+        g_layers.overlay.Update();
+        const std::uint64_t drawsBefore = g_gfx.backend->counters().draws;
+        RenderFrame([] {
+            g_layers.main.Draw();
+            g_layers.overlay.Draw();
+        });
+        // Waits for the frame to be finished, as the swap of a real frame does. With
+        // MATCH_FRAME_SHOT=FILE.bmp the first busy frame is kept, to see what is measured.
+        std::optional<Image> shot = CaptureScreen(false);
+        if (const char* path = std::getenv("MATCH_FRAME_SHOT"); path && frames == 2 && shot && batched) SaveBmp(path, *shot);
+        benchmark::DoNotOptimize(shot);
+        totalMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        draws += g_gfx.backend->counters().draws - drawsBefore;
+        textures += g_rendererCaches.textureSwitches;
+        for (const BoardView* v : CurrentMatchScene().boards)
+            sprites += v->Back().Used() + v->Clipped().Used() + v->Choosers().Used() + v->Front().Used();
+        ++frames;
+    }
+    const double n = frames ? static_cast<double>(frames) : 1.0;
+    state.counters["ms/frame"] = totalMs / n;
+    state.counters["budget%"] = totalMs / n / kBudgetMs * 100.0;
+    state.counters["sprites/frame"] = static_cast<double>(sprites) / n;
+    state.counters["draws/frame"] = static_cast<double>(draws) / n;
+    state.counters["textureSwitches/frame"] = static_cast<double>(textures) / n;
+    DestroyMatchScene();
+    g_layers.main.Clear();
+    g_layers.overlay.Clear();
+    g_layers.camera.reset();
+    g_batchSprites = true;
+}
+
+// The frame as the game draws it, and the same frame with every sprite its own draw: the ratio of
+// the two is what batching saves.
+void BM_BusiestMatchFrame(benchmark::State& state) { RunBusiestFrame(state, true); }
+void BM_BusiestMatchFrameUnbatched(benchmark::State& state) { RunBusiestFrame(state, false); }
+
+BENCHMARK(BM_BusiestMatchFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_BusiestMatchFrameUnbatched)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+} // namespace
+} // namespace z3
+
+int main(int argc, char** argv) {
+    z3::g_argv0 = argc > 0 ? argv[0] : "";
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
