@@ -300,6 +300,46 @@ TEST_F(PixelTest, ObjectShowsAQuadMeshInItsColour) {
     ExpectNear(RgbOf(shot->Pixel32(320, 115)), {0x20, 0xC0, 0x40}, 2, "unlit: the vertex colour");
 }
 
+// Batched or one by one, the same objects make the same picture: sprites of two sheets that
+// overlap, turned, scaled, mirrored and in the world, keep their order.
+TEST_F(PixelTest, BatchedSpritesDrawTheSamePictureAsSpritesDrawnAlone) {
+    MakeSolid("RED", 0xFFFF0000u);
+    MakeSolid("HALFBLUE", 0x800000FFu);
+    RegisterSpriteGroup("RED", "RED", 1, 0);
+    RegisterSpriteGroup("HALFBLUE", "HALFBLUE", 1, 0);
+    std::vector<ScreenObject> objects;
+    for (int i = 0; i < 24; ++i) {
+        ScreenObject o;
+        o.SetImage(i % 5 == 4 ? "HALFBLUE" : "RED");
+        o.screenSpace = i % 7 != 0;
+        o.Place(40 + i * 22, 60 + (i % 4) * 30, o.screenSpace ? 1 : 500);
+        o.rotZ.Set(i % 3 == 0 ? 30 * i : 0);
+        o.scale.Set(100 + i * 5);
+        o.flipX = i % 2 == 0;
+        objects.push_back(o);
+    }
+    const glm::mat4 proj = PerspectiveFovLH(2 * std::atan(240.0f / 500.0f), 640.0f / 480.0f, 1.0f, 10000.0f);
+    SetCamera(proj, proj, glm::mat4(1.0f));
+    auto draw = [&](bool batched) {
+        g_batchSprites = batched;
+        RenderFrame([&] { DrawObjectsBatched(objects); });
+        g_batchSprites = true;
+        return CaptureScreen(false);
+    };
+    const auto alone = draw(false), batched = draw(true);
+    ASSERT_TRUE(alone && batched);
+    int differing = 0, lit = 0;
+    for (std::uint32_t y = 0; y < 480; ++y) {
+        for (std::uint32_t x = 0; x < 640; ++x) {
+            const Rgb a = RgbOf(alone->Pixel32(x, y)), b = RgbOf(batched->Pixel32(x, y));
+            lit += a.r + a.b > 0;
+            differing += std::abs(a.r - b.r) > 2 || std::abs(a.b - b.b) > 2;
+        }
+    }
+    EXPECT_GT(lit, 5000);
+    EXPECT_LE(differing, 40) << "only edge pixels may round differently";
+}
+
 TEST_F(PixelTest, CaptureWithBorderRepeatsTheEdges) {
     MakeSolid("WHITE", 0xFFFFFFFFu);
     RenderFrame([&] { Draw("WHITE", ScreenSprite(0, -1)); });

@@ -245,6 +245,34 @@ TEST_F(RendererTest, QuadMeshDrawsItsVertexColourUnlit) {
     EXPECT_EQ(backend().states().texture, 0u);
 }
 
+// Runs of sprites that share mesh, texture and states are one draw each; a sprite that differs
+// ends the run, so the order on screen stays the one given.
+TEST_F(RendererTest, BatchingDrawsRunsOfAlikeSpritesOnceAndKeepsTheirOrder) {
+    RegisterSpriteGroup("A", "A", 2, 0);
+    RegisterSpriteGroup("B", "B", 1, 0);
+    auto sprite = [](const char* picture, std::int32_t frame, std::int32_t x) {
+        ScreenObject o;
+        o.SetImage(picture, frame);
+        o.screenSpace = true;
+        o.Place(x, 10);
+        return o;
+    };
+    std::vector<ScreenObject> objects = {sprite("A", 0, 0), sprite("A", 1, 20), sprite("A", 0, 40),
+                                         sprite("B", 0, 60), sprite("A", 1, 80), sprite("A", 0, 100)};
+    objects[5].opacity.Set(50);   // another material: a run of its own
+    backend().ClearDraws();
+    DrawObjectsBatched(objects);
+    const auto& draws = backend().draws();
+    ASSERT_EQ(draws.size(), 4u);
+    EXPECT_EQ(draws[0].primitiveCount, 6u) << "three sprites, two triangles each";
+    EXPECT_EQ(draws[1].primitiveCount, 2u);
+    EXPECT_EQ(draws[2].primitiveCount, 2u);
+    EXPECT_EQ(draws[3].primitiveCount, 2u);
+    EXPECT_EQ(draws[1].states.texture, FindTexture("B")->texture.get());
+    EXPECT_EQ(g_rendererCaches.batches, 1u);
+    EXPECT_EQ(draws[0].states.world, glm::mat4(1.0f)) << "the renderer placed the vertices itself";
+}
+
 TEST(FilterTableTest, RowsFieldsAndWords) {
     test::TempDir dir;
     dir.write("ARENA.INI",
