@@ -26,7 +26,7 @@ namespace {
 constexpr const char* kFont = "FONT-3";
 constexpr const char* kMeshPrefix = "GAME-INFO-TEXT";
 constexpr const char* kBarGroup = "GAME-INFO-FOND";
-constexpr const char* kBarPath = "TEXTURE/GAME/GAME-INFO-FOND";
+constexpr const char* kBarFolder = "TEXTURE/GAME/";
 constexpr const char* kZoneGroup = "GAME-INFO-ZONE-FOND";
 
 // The bar hangs from above the screen's top edge and is wider than the screen, so its ends never
@@ -35,6 +35,7 @@ constexpr std::int32_t kBarWidth = 660, kBarHeight = 59;
 constexpr std::int32_t kBarCentreY = 12;
 constexpr std::int32_t kItemY = 13;
 constexpr std::int32_t kZoneBeforeValue = 7;
+constexpr std::int32_t kZoneScale = 50;  // a slim divider, no taller than the text
 // "FONT-3" cells are 16 x 23; the items are drawn smaller to fit their places.
 constexpr std::int32_t kTextScaleX = 60, kTextScaleY = 70;
 constexpr std::int32_t kDimmed = 40;          // opacity of "Demo (F2)" where F2 does nothing
@@ -97,7 +98,7 @@ std::string InfoPanelMsText(std::uint32_t ms) {
 }
 
 void BuildInfoPanel() {
-    LoadBarPicture(kBarPath, kBarGroup);
+    LoadBarPicture(kBarFolder, kBarGroup, kBarGroup);
     LoadScreenPicture({kZoneGroup, 82, nullptr});
     ObjectLayer& layer = EnsureLayer(g_layers.infoPanel);
     layer.Clear();
@@ -111,7 +112,7 @@ void BuildInfoPanel() {
 
     unsigned number = 0;
     for (const InfoItem& item : kItems) {
-        if (IsValue(item.kind)) AddPicture(layer, kZoneGroup, 0, item.x - kZoneBeforeValue, kItemY);
+        if (IsValue(item.kind)) AddPicture(layer, kZoneGroup, 0, item.x - kZoneBeforeValue, kItemY)->scale.Set(kZoneScale);
         auto* text = layer.Make<TextObject>();
         char meshName[32];
         std::snprintf(meshName, sizeof meshName, "%s%u", kMeshPrefix, number++);

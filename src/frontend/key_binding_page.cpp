@@ -145,8 +145,8 @@ void BuildKeysOptionsPage() {
     std::int32_t labelWidth = MenuTextWidth("MOUSE SP");
     for (const BindingRow& row : kBindingRows) labelWidth = std::max(labelWidth, MenuTextWidth(row.label));
     const std::int32_t playerWidth = std::max({MenuTextWidth(std::string(kLongestKeyName, 'W')) + kButtonPadding,
-                                               WidestChoice(kDelayOptions) + 2 * kArrowRoom,
-                                               WidestChoice(kMouseSpeedOptions) + 2 * kArrowRoom});
+                                               ChooserColumnWidth(ChooserKind::Arrows, WidestChoice(kDelayOptions)),
+                                               ChooserColumnWidth(ChooserKind::Arrows, WidestChoice(kMouseSpeedOptions))});
     const std::array<std::int32_t, 3> widths{labelWidth, playerWidth, playerWidth};
     const GridLayout grid = LayOutGrid(widths, GridFirstRowY(kRows, kBottomGap));
 

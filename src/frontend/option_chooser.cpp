@@ -161,6 +161,12 @@ void OptionChooser::ShowValue() {
     field->label.scaleY.Set(shrink ? std::max(1, labelScaleY * room / natural) : labelScaleY);
 }
 
+std::int32_t ChooserColumnWidth(ChooserKind kind, std::int32_t widestValue) {
+    const std::int32_t field = widestValue + kFieldTextMargin;
+    if (kind == ChooserKind::Click) return std::max(field, kClickFieldBox.width);
+    return std::max(field, kNarrowFieldBox.width) + 2 * kArrowRoom;
+}
+
 OptionChooser* AddOptionChooser(ObjectLayer& layer, const ChooserSpec& spec, std::int32_t x, std::int32_t y,
                                 std::int32_t width, std::int32_t appearIndex, std::int32_t appearCount) {
     const bool arrows = spec.kind == ChooserKind::Arrows;

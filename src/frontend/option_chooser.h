@@ -85,4 +85,8 @@ OptionChooser* AddOptionChooser(ObjectLayer& layer, const ChooserSpec& spec, std
 // Room an arrow takes beside the value field.
 inline constexpr std::int32_t kArrowRoom = 28;
 
+// The column width a chooser needs to show values up to `widestValue` pixels wide: a field no
+// narrower than its hit box, and the arrows beside it.
+std::int32_t ChooserColumnWidth(ChooserKind kind, std::int32_t widestValue);
+
 } // namespace z3

@@ -6,6 +6,7 @@
 #include "frontend/menu_pictures.h"
 #include "gfx/font.h"
 #include "gfx/hit_test.h"
+#include "gfx/texture_bank.h"
 
 namespace z3 {
 
@@ -19,10 +20,10 @@ constexpr std::int32_t kTitleX = 40, kTitleY = 60, kTitleWidth = 160;
 constexpr std::int32_t kTitleScaleX = 55, kTitleScaleY = 68;
 constexpr std::int32_t kTitleFrame = 2;
 
-constexpr ScreenPicture kOptionsPictures[] = {
-    {"TITRE-BUTTON", 14, nullptr, 4, 128, 40},
-    {"V-ARROW-MENU", -1, "TEXTURE/MENU/V-ARROW-MENU", 2, 24, 24},
-};
+constexpr ScreenPicture kTitlePicture{"TITRE-BUTTON", 14, nullptr, 4, 128, 40};
+constexpr const char* kArrowFolder = "TEXTURE/MENU/";
+constexpr const char* kArrowPicture = "V-ARROW-MENU";
+constexpr std::uint32_t kArrowFrames = 2, kArrowSize = 24;
 
 std::int32_t CellWidth() {
     const Font* font = FindFont("FONT-2");
@@ -66,7 +67,16 @@ std::int32_t GridFirstRowY(std::int32_t rowCount, std::int32_t bottomGap) {
 }
 
 void LoadOptionsPictures() {
-    for (const ScreenPicture& picture : kOptionsPictures) LoadScreenPicture(picture);
+    LoadScreenPicture(kTitlePicture);
+    // The arrows have no row in the texture catalogue: they are loaded from their folder.
+    if (FindSpriteGroup(kArrowPicture)) return;
+    SheetGrid grid;
+    grid.columns = grid.count = kArrowFrames;
+    grid.frameWidth = grid.frameHeight = kArrowSize;
+    SheetOptions options;
+    options.border = true;
+    options.centred = true;
+    LoadSpriteSheet(kArrowFolder, kArrowPicture, "", kArrowPicture, grid, options);
 }
 
 MenuButton* AddTitleLabel(ObjectLayer& layer, const char* title) {

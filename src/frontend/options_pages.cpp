@@ -109,12 +109,12 @@ void BuildGameOptionsPage() {
     LoadOptionsPictures();
     AddTitleLabel(layer, "GAME");
 
-    std::int32_t labelWidth = 0, valueWidth = 0;
+    std::int32_t labelWidth = 0, controlWidth = 0;
     for (const GameOptionRow& row : kGameRows) {
         labelWidth = std::max(labelWidth, MenuTextWidth(row.label));
-        valueWidth = std::max(valueWidth, Widest(Labels(row.values)));
+        controlWidth = std::max(controlWidth, ChooserColumnWidth(row.kind, Widest(Labels(row.values))));
     }
-    const std::array<std::int32_t, 2> widths{labelWidth, valueWidth + 2 * kArrowRoom};
+    const std::array<std::int32_t, 2> widths{labelWidth, controlWidth};
     const GridLayout grid = LayOutGrid(widths, GridFirstRowY(kGameRowLines, kGameBottomGap));
     const std::int32_t rows = static_cast<std::int32_t>(std::size(kGameRows));
     for (std::int32_t r = 0; r < rows; ++r) {
@@ -144,8 +144,9 @@ void BuildSoundOptionsPage() {
 
     std::array<std::int32_t, 3> widths{
         std::max(MenuTextWidth("MUSIC"), MenuTextWidth("SOUND")),
-        std::max(MenuTextWidth("VOLUME"), Widest(volumes) + 2 * kArrowRoom),
-        std::max({MenuTextWidth("CLICK TO PLAY !"), Widest(music) + 2 * kArrowRoom, Widest(effects) + 2 * kArrowRoom}),
+        std::max(MenuTextWidth("VOLUME"), ChooserColumnWidth(ChooserKind::Arrows, Widest(volumes))),
+        std::max({MenuTextWidth("CLICK TO PLAY !"), ChooserColumnWidth(ChooserKind::Arrows, Widest(music)),
+                  ChooserColumnWidth(ChooserKind::Arrows, Widest(effects))}),
     };
     // A long title is shrunk into its field rather than pushing the grid off the screen.
     widths[2] = std::min(widths[2], kWidestGrid - widths[0] - widths[1]);

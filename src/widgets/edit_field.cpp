@@ -16,7 +16,7 @@ namespace z3 {
 namespace {
 
 constexpr const char* kBarPicture = "SAISIE-BARRE";
-constexpr const char* kBarPath = "TEXTURE/GAME/SAISIE-BARRE";
+constexpr const char* kBarFolder = "TEXTURE/GAME/";
 constexpr const char* kMenuFont = "FONT-2";
 constexpr const char* kMeshPrefix = "EDIT-FIELD-TEXT";
 
@@ -302,12 +302,12 @@ void EditField::Leave(ScreenObject& self) {
     if (!moving) self.behaviour = nullptr;
 }
 
-bool LoadEditFieldPicture() { return LoadBarPicture(kBarPath, kBarPicture); }
+bool LoadEditFieldPicture() { return LoadBarPicture(kBarFolder, kBarPicture, kBarPicture); }
 
-bool LoadBarPicture(const std::string& path, const std::string& group) {
+bool LoadBarPicture(const std::string& folder, const std::string& name, const std::string& group) {
     if (FindSpriteGroup(group)) return true;
     bool hasAlpha = false;
-    const std::optional<Image> picture = LoadImageFile(path, hasAlpha);
+    const std::optional<Image> picture = LoadImageFile(folder + name, hasAlpha);
     if (!picture || picture->width == 0 || picture->height == 0) return false;
     const std::uint32_t slice = std::max<std::uint32_t>(1, std::min(picture->height, picture->width / 3));
     SheetGrid grid;
@@ -319,7 +319,7 @@ bool LoadBarPicture(const std::string& path, const std::string& group) {
     SheetOptions options;
     options.border = true;
     options.centred = true;
-    return LoadSpriteSheet("", path, "", group, grid, options);
+    return LoadSpriteSheet(folder, name, "", group, grid, options);
 }
 
 } // namespace z3

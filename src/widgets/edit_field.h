@@ -119,8 +119,8 @@ bool LoadEditFieldPicture();
 // A bar picture of any width as three frames of the group `group`: its left end, a slice of its
 // middle and its right end, each as wide as the picture is high (at most a third of its width), so
 // that bars of any width are drawn from one picture of any width: the ends as they are, the middle
-// slice stretched. `path` is the folder and name without extension. False when it is missing.
+// slice stretched. `folder` ends with a slash; `name` has no extension. False when it is missing.
 enum BarFrame : std::int32_t { kBarLeftEnd = 0, kBarMiddle = 1, kBarRightEnd = 2 };
-bool LoadBarPicture(const std::string& path, const std::string& group);
+bool LoadBarPicture(const std::string& folder, const std::string& name, const std::string& group);
 
 } // namespace z3
