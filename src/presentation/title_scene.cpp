@@ -398,6 +398,8 @@ void BuildTitleScene() {
     AddNebula(layer);
     AddSwirl(layer, kVortex2Row, "VORTEX2", 780, 20, 70);
     Spaceship* ship = AddSpaceship(layer);
+    // Its smoke and wreck fly with it, behind everything nearer than the sky.
+    AddShipEffects(layer, *ship);
     AddBlobs(layer);
     AddPlanet(layer);
     // The foreground fills the screen at its depth; the title picture keeps its size, so that
@@ -416,7 +418,6 @@ void BuildTitleScene() {
     ship->rightHead->flipX = true;
     ship->rightHead->listensToWake = true;
     AddEye(layer);
-    AddShipEffects(layer, *ship);
     AddStarSparkles(layer);
 }
 

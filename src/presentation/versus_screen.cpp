@@ -104,14 +104,6 @@ std::int32_t FitScale(const std::string& text, std::int32_t most) {
     return std::clamp(kPanelTextRoom * 100 / width, 10, most);
 }
 
-ScreenObject* AddPicture(ObjectLayer& layer, const char* group, std::int32_t x, std::int32_t y) {
-    ScreenObject* o = layer.Make();
-    o->screenSpace = true;
-    o->SetImage(group);
-    o->Place(x, y);
-    return o;
-}
-
 // ---- Behaviours ----
 
 void Swirl(ScreenObject& o) { ValueAnimator::AdvanceCyclic(o.rotZ.current, o.timer1.Step(), 1, 0, 360); }
@@ -146,7 +138,7 @@ void AddPanels(const VersusSides& sides) {
     const std::array<std::string, 2> scores{LeftScoreLine(g_game.playerScore[0], g_game.winCount[0]),
                                             RightScoreLine(g_game.playerScore[1], g_game.winCount[1])};
     for (std::size_t side = 0; side < 2; ++side) {
-        ScreenObject* panel = AddPicture(layer, "WOOD_RESULT", kPanelStartX[side], kPanelY);
+        ScreenObject* panel = AddScreenPicture(layer, "WOOD_RESULT", kPanelStartX[side], kPanelY);
         panel->scale.Set(kPanelScale);
         panel->posX.target = kSideX[side];
         panel->posX.speed = 8;
@@ -181,7 +173,7 @@ void AddPlatesAndLabels() {
     for (std::size_t side = 0; side < 2; ++side) {
         // Two plates on each side: a steady one and a glow that breathes over it.
         for (int glow = 0; glow < 2; ++glow) {
-            ScreenObject* plate = AddPicture(layer, "FOND-P", kPlateX[side], kPlateY);
+            ScreenObject* plate = AddScreenPicture(layer, "FOND-P", kPlateX[side], kPlateY);
             plate->timer1.period = 30;
             plate->scale.Set(glow ? 92 : 100);
             plate->scale.limitA = glow ? 92 : 96;
@@ -213,7 +205,7 @@ void AddDialogueFrames() {
     AddPictureTiles(layer, "TEXTURE/GAME/VERSUS-FRAME", "CADRE_DIALOG");
     for (std::int32_t x : kDialogueBarX) {
         if (x == 320 && g_game.NetGame) continue;  // the chat lines run across the middle
-        AddPicture(layer, "BARRE_DIALOG", x, kDialogueBarY);
+        AddScreenPicture(layer, "BARRE_DIALOG", x, kDialogueBarY);
     }
 }
 
@@ -342,7 +334,7 @@ void BuildVersusScreen(int winner, bool afterMatch) {
     const VersusSides sides = VersusSideTexts(winner, afterMatch, g_game.character[0], g_game.character[1]);
     LoadVersusPictures();
     ObjectLayer& layer = g_layers.main;
-    ScreenObject* vortex = AddPicture(layer, "VORTEX-ZONE", 320, 180);
+    ScreenObject* vortex = AddScreenPicture(layer, "VORTEX-ZONE", 320, 180);
     vortex->scale.Set(320);
     vortex->blendMode = 2;
     vortex->opacity.Set(35);
@@ -350,7 +342,7 @@ void BuildVersusScreen(int winner, bool afterMatch) {
     vortex->behaviour = &Swirl;
     AddPanels(sides);
     AddHeads();
-    AddPicture(layer, "FOND-TITRE", 320, kTitleBarY);
+    AddScreenPicture(layer, "FOND-TITRE", 320, kTitleBarY);
     CreateGoButton(1, kGoX, kGoY, GoButtonMode::Versus);
     AddPlatesAndLabels();
     AddDialogueFrames();

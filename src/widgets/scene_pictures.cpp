@@ -95,6 +95,14 @@ bool LoadFolderPicture(const std::string& folder, const std::string& file, const
     return LoadSpriteSheet(folder, file, "", group, GridOf(cut), options);
 }
 
+ScreenObject* AddScreenPicture(ObjectLayer& layer, const std::string& group, std::int32_t x, std::int32_t y) {
+    ScreenObject* o = layer.Make();
+    o->screenSpace = true;
+    o->SetImage(group);
+    o->Place(x, y);
+    return o;
+}
+
 std::vector<ScreenObject*> AddPictureTiles(ObjectLayer& layer, const std::string& path, const std::string& group,
                                            const TilePlacement& placement) {
     std::optional<Image> image;

@@ -29,6 +29,9 @@ bool LoadCataloguePicture(std::size_t row, const std::string& group, const Pictu
 bool LoadFolderPicture(const std::string& folder, const std::string& file, const std::string& mask,
                        const std::string& group, const PictureCut& cut = {}, std::uint32_t alphaBoost = 0);
 
+// A screen-space object showing `group` centred at (x, y) pixels, at the back of the layer.
+ScreenObject* AddScreenPicture(ObjectLayer& layer, const std::string& group, std::int32_t x, std::int32_t y);
+
 // Where the tiles of a full-screen picture go. The picture is centred on the screen centre and
 // drawn at `scalePercent`; in screen space a 640 x 480 picture at 100 % covers the screen pixel for
 // pixel.
