@@ -443,7 +443,20 @@ void NetSession::ServiceLoop() {
         host_->Service(kServiceWaitMs, events);
         for (EnetEvent& event : events) Dispatch(event);
         EnumerateTick();
+        DropSilentNewcomer();
     }
+}
+
+void NetSession::DropSilentNewcomer() {
+    EnetPeerId peer = 0;
+    {
+        std::lock_guard guard(playerLock_);
+        // A connection that never says who it is would keep every real opponent out.
+        if (pendingPeer_ == 0 || SystemMillis() - pendingSince_ < config.connectTimeoutMs) return;
+        peer = pendingPeer_;
+        pendingPeer_ = 0;
+    }
+    host_->DisconnectNow(peer);
 }
 
 void NetSession::Dispatch(EnetEvent& event) {
@@ -487,6 +500,7 @@ void NetSession::OnConnected(const EnetEvent& event) {
                 return;
             }
             pendingPeer_ = event.peer;
+            pendingSince_ = SystemMillis();
         } else {
             if (!connecting_) {
                 host_->DisconnectNow(event.peer);

@@ -156,6 +156,7 @@ private:
     void SendHello(EnetPeerId peer);
     void DropRemote(EnetPeerId peer);
     void EnumerateTick();
+    void DropSilentNewcomer();
     void CancelEnumeration();
     bool ConnectTo(const NetEndpoint& endpoint);
     bool HostSession(const NetIdentity& identity, std::uint16_t port);
@@ -183,6 +184,7 @@ private:
     mutable std::mutex playerLock_;
     EnetPeerId remotePeer_ = 0;    // the other player, once his hello arrived
     EnetPeerId pendingPeer_ = 0;   // connected, hello not yet here
+    std::uint32_t pendingSince_ = 0;
     EnetPeerId joinPeer_ = 0;      // the host we connect to
     bool connecting_ = false;      // a join waits for its connection
     bool joinFailed_ = false;

@@ -159,6 +159,26 @@ TEST(NetSessionLoopback, AThirdMachineIsRefused) {
     EXPECT_EQ(pair.host.session.DisplayedNames()[1], "JOINER");
 }
 
+TEST(NetSessionLoopback, AConnectionThatNeverSaysWhoItIsDoesNotKeepTheSlot) {
+    const std::uint16_t port = test::FreeUdpPort();
+    TestSession host(port);
+    host.session.config.connectTimeoutMs = 300;
+    ASSERT_TRUE(host.session.Host(host.Identity("HOSTER")));
+    // A bare ENet connection with the game's value that then stays silent.
+    auto mute = EnetHost::Create({LoopbackEndpoint(0), 1, 1});
+    ASSERT_TRUE(mute);
+    mute->Connect(LoopbackEndpoint(port), 0x5A33454E);
+    std::vector<EnetEvent> events;
+    bool refused = false;
+    ASSERT_TRUE(Eventually([&] {
+        mute->Service(5, events);
+        for (const EnetEvent& e : events) refused = refused || e.kind == EnetEventKind::Disconnected;
+        return refused;
+    }));
+    TestSession joiner(port);
+    EXPECT_TRUE(joiner.FindAndJoin("JOINER"));
+}
+
 TEST(NetSessionLoopback, SelectionsTravelAndOutOfRangeOnesAreIgnored) {
     ConnectedPair pair;
     NetSession& host = pair.host.session;
