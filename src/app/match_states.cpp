@@ -293,6 +293,8 @@ void MatchEndState(FlowController& flow) {
         g_game.playerScore[1] = FinalScore(g_game.playerScore[1], b2.level, gameLevel);
         ++g_game.winCount[1];
     }
+    g_trace.Line(g_framesRun, "result winner " + std::to_string(g_game.lastWinner) + " scores " +
+                                  std::to_string(g_game.playerScore[0]) + " " + std::to_string(g_game.playerScore[1]));
     g_game.matchOver = false;
     if (g_settings.DemoMode) g_settings.DemoContinueRequest = g_settings.DemoStopRequest = false;
     MatchTeardown();

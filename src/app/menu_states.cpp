@@ -23,12 +23,14 @@ bool menuFirst = false;
 
 // The codes the title menu's pages write.
 enum MenuCode : std::uint32_t {
-    kOnePlayerPage = 1, kTwoPlayerPage = 2, kOptionsPage = 3, kExit = 4,
-    kOnePlayerTournament = 5, kOnePlayerPractice = 6, kReturnA = 7, kTwoPlayerPractice = 8,
-    kTwoPlayerTournament = 9, kNetworkPage = 10, kReturnB = 11, kNetworkCreated = 12, kNetworkJoined = 13,
-    kLobbyClosed = 14, kGamePage = 15, kSoundPage = 16, kHighsPage = 17, kReturnC = 18, kOptionsFromGame = 19,
-    kOptionsFromSound = 20, kHighsClosed = 21, kKeysPage = 22, kOptionsFromKeys = 23, kDemoContinue = 26,
-    kDemoStop = 27, kLobbyCreate = 28, kLobbyJoin = 29, kTwoPlayerFromNetwork = 30,
+    kCodeOnePlayerPage = 1, kCodeTwoPlayerPage = 2, kCodeOptionsPage = 3, kCodeExit = 4,
+    kCodeOnePlayerTournament = 5, kCodeOnePlayerPractice = 6, kCodeReturnA = 7,
+    kCodeTwoPlayerPractice = 8, kCodeTwoPlayerTournament = 9, kCodeNetworkPage = 10, kCodeReturnB = 11,
+    kCodeNetworkCreated = 12, kCodeNetworkJoined = 13, kCodeLobbyClosed = 14, kCodeGamePage = 15,
+    kCodeSoundPage = 16, kCodeHighsPage = 17, kCodeReturnC = 18, kCodeOptionsFromGame = 19,
+    kCodeOptionsFromSound = 20, kCodeHighsClosed = 21, kCodeKeysPage = 22, kCodeOptionsFromKeys = 23,
+    kCodeDemoContinue = 26, kCodeDemoStop = 27, kCodeLobbyCreate = 28, kCodeLobbyJoin = 29,
+    kCodeTwoPlayerFromNetwork = 30,
 };
 
 constexpr int kDemoStartSound = 17;
@@ -86,22 +88,22 @@ void StartNetworkGame(FlowController& flow, bool host) {
 // Returns false for a code the menu does not know.
 bool HandleMenuCode(FlowController& flow, std::uint32_t code) {
     switch (code) {
-    case kOnePlayerPage: ShowMenuPage(MenuPage::OnePlayer); break;
-    case kTwoPlayerPage: case kTwoPlayerFromNetwork: ShowMenuPage(MenuPage::TwoPlayers); break;
-    case kOptionsPage: case kOptionsFromGame: case kOptionsFromSound: case kOptionsFromKeys:
+    case kCodeOnePlayerPage: ShowMenuPage(MenuPage::OnePlayer); break;
+    case kCodeTwoPlayerPage: case kCodeTwoPlayerFromNetwork: ShowMenuPage(MenuPage::TwoPlayers); break;
+    case kCodeOptionsPage: case kCodeOptionsFromGame: case kCodeOptionsFromSound: case kCodeOptionsFromKeys:
         ShowMenuPage(MenuPage::Options);
         break;
-    case kExit:
+    case kCodeExit:
         flow.current = &MenuFadeOutState;
         flow.afterTransition = &MenuToQuitStep;
         break;
-    case kOnePlayerTournament: StartLocalGame(flow, kOnePlayerTournament, true, false, &MenuToStoryStep); break;
-    case kOnePlayerPractice: StartLocalGame(flow, kOnePlayerPractice, true, false, &MenuToSetupStep); break;
-    case kTwoPlayerPractice: StartLocalGame(flow, kTwoPlayerPractice, true, true, &MenuToSetupStep); break;
-    case kTwoPlayerTournament: StartLocalGame(flow, kTwoPlayerTournament, true, true, &MenuToSetupStep); break;
-    case kReturnA: case kReturnB: case kReturnC: ShowMenuPage(MenuPage::Title); break;
-    case kNetworkPage: ShowMenuPage(MenuPage::Network); break;
-    case kLobbyClosed:
+    case kCodeOnePlayerTournament: StartLocalGame(flow, kOnePlayerTournament, true, false, &MenuToStoryStep); break;
+    case kCodeOnePlayerPractice: StartLocalGame(flow, kOnePlayerPractice, true, false, &MenuToSetupStep); break;
+    case kCodeTwoPlayerPractice: StartLocalGame(flow, kTwoPlayerPractice, true, true, &MenuToSetupStep); break;
+    case kCodeTwoPlayerTournament: StartLocalGame(flow, kTwoPlayerTournament, true, true, &MenuToSetupStep); break;
+    case kCodeReturnA: case kCodeReturnB: case kCodeReturnC: ShowMenuPage(MenuPage::Title); break;
+    case kCodeNetworkPage: ShowMenuPage(MenuPage::Network); break;
+    case kCodeLobbyClosed:
         if (g_settings.LobbySessionState == 1) {
             flow.current = &MenuFadeOutState;
             flow.afterTransition = &MenuToQuitStep;
@@ -110,11 +112,11 @@ bool HandleMenuCode(FlowController& flow, std::uint32_t code) {
         }
         NetCloseSession();
         break;
-    case kGamePage: ShowPage(&BuildGameOptionsPage); break;
-    case kSoundPage: ShowPage(&BuildSoundOptionsPage); break;
-    case kKeysPage: ShowPage(&BuildKeysOptionsPage); break;
-    case kHighsPage: ShowPage([] { BuildHighScorePage(-1); }); break;
-    case kHighsClosed:
+    case kCodeGamePage: ShowPage(&BuildGameOptionsPage); break;
+    case kCodeSoundPage: ShowPage(&BuildSoundOptionsPage); break;
+    case kCodeKeysPage: ShowPage(&BuildKeysOptionsPage); break;
+    case kCodeHighsPage: ShowPage([] { BuildHighScorePage(-1); }); break;
+    case kCodeHighsClosed:
         if (g_game.highScorePending) {
             g_game.highScorePending = false;
             ShowMenuPage(MenuPage::Title);
@@ -122,12 +124,12 @@ bool HandleMenuCode(FlowController& flow, std::uint32_t code) {
             ShowMenuPage(MenuPage::Options);
         }
         break;
-    case kLobbyCreate: ShowPage([] { BuildLobbyPage(LobbyLayout::Creator); }); break;
-    case kLobbyJoin: ShowPage([] { BuildLobbyPage(LobbyLayout::Joiner); }); break;
-    case kNetworkCreated: StartNetworkGame(flow, true); break;
-    case kNetworkJoined: StartNetworkGame(flow, false); break;
-    case kDemoContinue: StartLocalGame(flow, kTwoPlayerPractice, false, false, &MenuToSetupStep); break;
-    case kDemoStop:
+    case kCodeLobbyCreate: ShowPage([] { BuildLobbyPage(LobbyLayout::Creator); }); break;
+    case kCodeLobbyJoin: ShowPage([] { BuildLobbyPage(LobbyLayout::Joiner); }); break;
+    case kCodeNetworkCreated: StartNetworkGame(flow, true); break;
+    case kCodeNetworkJoined: StartNetworkGame(flow, false); break;
+    case kCodeDemoContinue: StartLocalGame(flow, kTwoPlayerPractice, false, false, &MenuToSetupStep); break;
+    case kCodeDemoStop:
         flow.current = &MenuFadeOutState;
         flow.afterTransition = &MenuToMenuStep;
         break;
@@ -206,9 +208,9 @@ void MenuState(FlowController& flow) {
     if (flow.current != &MenuState) return;
 
     if (g_settings.DemoMode) {
-        if (g_settings.DemoContinueRequest) ScreenResult = kDemoContinue;
+        if (g_settings.DemoContinueRequest) ScreenResult = kCodeDemoContinue;
         if (g_settings.DemoStopRequest) {
-            ScreenResult = kDemoStop;
+            ScreenResult = kCodeDemoStop;
             g_settings.DemoMode = false;
         }
         g_settings.DemoContinueRequest = g_settings.DemoStopRequest = false;
