@@ -12,7 +12,11 @@ run() { ctest --test-dir "$dir" --output-on-failure -j"$(nproc)" --timeout 600 "
 # Runs that open an OpenGL context (the gl suite and the whole game) are checked for memory errors
 # but not for leaks: Mesa unloads its driver at exit, so what it keeps for the process's life shows
 # as leaks that can be neither attributed nor suppressed by name.
+# Under the sanitizers the tours of the whole game (label long) would take most of the CI's time;
+# scripts/soak.sh runs the demo for as long as one likes on that build instead.
+skip_long=()
+if grep -q 'ZANDREL_SANITIZE:BOOL=ON' "$dir/CMakeCache.txt" 2>/dev/null; then skip_long=(-LE long); fi
 status=0
 run -LE 'gl|e2e' || status=$?
-ASAN_OPTIONS=${ASAN_OPTIONS/detect_leaks=1/detect_leaks=0} run -L 'gl|e2e' || status=$?
+ASAN_OPTIONS=${ASAN_OPTIONS/detect_leaks=1/detect_leaks=0} run -L 'gl|e2e' "${skip_long[@]}" || status=$?
 exit $status

@@ -1,5 +1,6 @@
 // The title menu: its build, its frame, the main menu codes and the demo key.
 #include "app/cycle_steps.h"
+#include "app/game_trace.h"
 #include "app/screen_steps.h"
 #include "core/frame_clock.h"
 #include "core/game_state.h"
@@ -177,7 +178,10 @@ void BuildTitleMenuScreen() {
     LobbyCheck();
     g_layers.menu.Clear();
     if (g_settings.LobbySessionState == 1) BuildLobbyPage(LobbyLayout::LobbyLaunch);
-    else if (g_game.highScorePending) BuildHighScorePage(g_game.highScoreRank);
+    else if (g_game.highScorePending) {
+        g_trace.Line(g_framesRun, "highscore rank " + std::to_string(g_game.highScoreRank));
+        BuildHighScorePage(g_game.highScoreRank);
+    }
     else BuildMenuPage(MenuPage::Title);
     PlayMusicTrack(0);
     if (g_game.highScorePending) g_sound.playEffectCentred(kNewHighScoreSound);
