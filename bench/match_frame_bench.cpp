@@ -29,6 +29,7 @@
 #include "match/computer/cpu_step.h"
 #include "match/rules/board_behaviours.h"
 #include "match/rules/clear_check.h"
+#include "match/rules/detonation.h"
 #include "match/rules/match.h"
 #include "match/scene/board_view.h"
 #include "match/scene/match_scene.h"
@@ -111,7 +112,9 @@ struct Stage {
             b.playfield.ClearBombParts();
             FillBusyGrid(b, static_cast<int>(i));
             b.playfield.Update(0);
-            for (int cell = 0; cell < kCells; cell += 3) b.playfield.bombCells[static_cast<std::size_t>(cell)].present = true;
+            // The bombs blast a cross three cells wide, then everything clears at once.
+            b.playfield.detonationRadius = 3;
+            Detonate(b, 3);
             ClearCheck(b, 2);
             b.boardPhase = 1;
             b.behaviour = &ResolveRemovalWait;

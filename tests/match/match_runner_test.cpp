@@ -68,6 +68,25 @@ std::uint64_t RuleDigest(const Match& m, std::uint64_t h) {
     return h;
 }
 
+// The scene only looks at the rules: a scripted match (no computer, whose generator the camera's
+// shakes share) writes the same trace with the scene laid out and drawn every frame as without.
+TEST(MatchRunnerTest, TheSceneLeavesTheMatchAsItIs) {
+    std::uint64_t hashes[2] = {};
+    for (int withScene = 0; withScene < 2; ++withScene) {
+        MatchRunConfig c = Config(4);
+        c.setup.settings.allBonusAtStart = true;
+        c.takeEveryBonus = {true, true};
+        c.maxFrames = 2500;
+        c.withScene = withScene != 0;
+        MatchTrace trace;
+        c.trace = &trace;
+        const MatchRunResult r = RunMatch(c);
+        EXPECT_GT(r.scores[0] + r.scores[1], 0u);
+        hashes[withScene] = trace.TraceHash();
+    }
+    EXPECT_EQ(hashes[0], hashes[1]);
+}
+
 TEST(MatchRunnerTest, GoldenTrace) {
     // Moves when the rules or the order of the match generator's draws change. If that was meant,
     // put the new value here.

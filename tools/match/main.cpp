@@ -23,7 +23,7 @@ constexpr const char* kUsage =
     "                      [--all-bonus] [--take-bonus] [--level-limit] [--arena 0-19] [--char1 0-18] [--char2 0-18]\n"
     "                      [--script1 SCRIPT|@FILE] [--script2 SCRIPT|@FILE] [--trace FILE]\n"
     "                      [--cpu1] [--cpu2] [--matches N] [--bonus-tour N]\n"
-    "                      [--local-seed N] [--data DIR] [--no-scene]\n"
+    "                      [--local-seed N] [--local-draws N] [--data DIR] [--no-scene]\n"
     "Plays one match without a window, both boards fed by scripts, at a fixed frame step\n"
     "(default 16 ms), until the match is over or N frames (default 20000) have run.\n"
     "A script is a loop of presses L R P D and waits wN (N frames) or '.' (one frame).\n"
@@ -34,10 +34,13 @@ constexpr const char* kUsage =
     "--bonus-tour N plays N matches taking every bonus with every column open, the characters turning over\n"
     "from match to match, and lists how often each code went off, the codes that never did and a hash of all\n"
     "the traces (frame limit 200000 unless --frames is given); with --cpu1 --cpu2 100 matches reach every code.\n"
-    "A single match runs the match scene as the game does, drawn on the null graphics backend (--no-scene\n"
-    "leaves it out; the trace is the same either way). --local-seed seeds the computer's own generator\n"
-    "(default: the match seed). --data DIR reads the characters' head animations from the game's data, as\n"
-    "the game does, so that the runner and the game play the same match from the same seeds.\n";
+    "A single match runs the match scene as the game does (camera, boards, banners), drawn on the null\n"
+    "graphics backend. --no-scene leaves it out: faster, and the same trace for scripted boards, but a\n"
+    "computer board then plays differently after the first camera shake, whose jitter draws from the\n"
+    "computer's generator. --local-seed seeds that generator (default: the match seed); --local-draws N\n"
+    "lets it make N draws first, as the game's screen set-up does for its looks. --data DIR reads\n"
+    "the characters' head animations from the game's data, as the game does, so that the runner and the\n"
+    "game play the same match from the same seeds and inputs.\n";
 
 int Usage(const char* problem) {
     if (problem) std::fprintf(stderr, "zandrel3-match: %s\n", problem);
@@ -56,7 +59,7 @@ bool ParseNumber(std::string_view text, T low, T high, T& out) {
 
 bool IsValuedOption(std::string_view a) {
     for (const char* o : {"--seed", "--frames", "--step", "--level", "--speed", "--arena", "--char1", "--char2",
-                          "--script1", "--script2", "--matches", "--bonus-tour", "--trace", "--local-seed", "--data"})
+                          "--script1", "--script2", "--matches", "--bonus-tour", "--trace", "--local-seed", "--local-draws", "--data"})
         if (a == o) return true;
     return false;
 }
@@ -141,6 +144,8 @@ int main(int argc, char** argv) {
             std::uint32_t local = 0;
             if (!ParseNumber<std::uint32_t>(v, 0, UINT32_MAX, local)) return Usage("--local-seed needs a number 0..4294967295");
             config.localSeed = local;
+        } else if (a == "--local-draws") {
+            if (!ParseNumber<std::uint32_t>(v, 0, 1000, config.localDraws)) return Usage("--local-draws needs 0..1000");
         } else if (a == "--data") {
             dataDir = argv[i];
         } else {

@@ -100,6 +100,7 @@ MatchRunResult RunMatch(MatchRunConfig& config) {
     match->SetUp(config.setup, MatchRandom);
     auto computerKeys = std::make_unique<HeadlessComputerKeys>();
     if (config.setup.computer[0] || config.setup.computer[1]) computerKeys->Install(*match, config.localSeed.value_or(config.seed));
+    for (std::uint32_t i = 0; i < config.localDraws; ++i) LocalRandom.Next();
     ScriptedTaps taps;
     match->hooks.user = &taps;
     match->hooks.tapSourceKey = &ScriptedTaps::Tap;

@@ -19,8 +19,11 @@ struct MatchRunConfig {
     std::array<InputScript, 2> scripts;
     MatchTrace* trace = nullptr;   // one line per frame when set
     std::array<bool, 2> takeEveryBonus{false, false};   // the board takes every bonus offered
-    // The computer's own generator (LocalRandom) starts from this seed; none: from `seed`.
+    // The computer's own generator (LocalRandom) starts from this seed (none: from `seed`), and
+    // then makes `localDraws` draws, as the game's screen set-up does for its looks before the
+    // match's first frame.
     std::optional<std::uint32_t> localSeed;
+    std::uint32_t localDraws = 0;
     // Runs the match scene as the game does (camera, boards, banners), drawn on the null graphics
     // backend unless a device exists: the trace must not change.
     bool withScene = false;

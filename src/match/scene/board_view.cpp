@@ -51,6 +51,17 @@ const std::string& FigureName(int id) {
     return names[static_cast<std::size_t>(std::clamp(id, 0, 9))];
 }
 
+// The picture of a blast quarter shows which of its four sides go on into the blast (1 up,
+// 2 right, 4 down, 8 left). Its two inner sides meet the cell's other quarters; the rules say
+// whether its outer sides meet the neighbours beside (1) and above or below (2) its corner.
+std::int32_t BombQuarterFrame(int quarter, std::uint8_t neighbours) {
+    const bool left = quarter == 0 || quarter == 2, top = quarter < 2;
+    std::int32_t sides = (top ? 4 : 1) | (left ? 2 : 8);
+    if (neighbours & 1) sides |= left ? 8 : 2;
+    if (neighbours & 2) sides |= top ? 1 : 4;
+    return sides;
+}
+
 // A value swinging 0..100..0 once per period.
 int Pulse(std::uint32_t clock, int periodMs) {
     const int t = static_cast<int>(clock % static_cast<std::uint32_t>(periodMs));
@@ -276,8 +287,8 @@ void BoardView::LayOutGrid() {
         if (!bomb.present || bomb.dead) continue;
         const int x = f.x + i / kRows * kCellSize, y = f.y + i % kRows * kCellSize;
         for (int q = 0; q < 4; ++q) {
-            ScreenObject& o = clippedSprite(kBombParts, bomb.quarterFrame[static_cast<std::size_t>(q)], x + kQuarter[q][0] + 6,
-                                            y + kQuarter[q][1] + 6);
+            ScreenObject& o = clippedSprite(kBombParts, BombQuarterFrame(q, bomb.quarterFrame[static_cast<std::size_t>(q)]),
+                                            x + kQuarter[q][0] + 6, y + kQuarter[q][1] + 6);
             o.opacity.Set(bomb.opacity);
             ApplyArenaFilter(o, kRowBombParts);
         }
