@@ -1,6 +1,6 @@
 #pragma once
-// Loading the pictures of the title menu and the player selection, each once per screen (the
-// banks are emptied at every teardown, and a picture already there is kept).
+// The title menu's pages name their pictures in small tables of these; the loading itself is the
+// screens' shared one (widgets/scene_pictures.h): once per screen, a picture already there kept.
 #include <cstdint>
 
 #include "gfx/object_layer.h"
@@ -14,10 +14,10 @@ struct ScreenPicture {
     std::uint32_t frames = 1;   // 1 without a frame size: the whole picture
     std::uint32_t frameWidth = 0, frameHeight = 0;
     std::uint32_t perRow = 0;   // 0: all frames in one row
-    bool anchorLeft = false;    // anchored at its left edge's middle (bars that grow rightwards)
 };
 
-// False when the file is missing or does not fit a texture; objects naming it then draw nothing.
+// Every frame centred on its object. False when the file is missing or does not fit a texture;
+// objects naming it then draw nothing.
 bool LoadScreenPicture(const ScreenPicture& picture);
 
 // A 640 x 480 picture as tiles of at most 254 x 254 (named baseName + tile number), one
