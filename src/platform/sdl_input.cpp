@@ -154,6 +154,18 @@ void Translate(const SDL_Event& e) {
     }
 }
 
+// In a window: one pointer on the screen, the game's own, starting where the system pointer is
+// when it is over the window (else at the first movement).
+void StartWindowPointer() {
+    SDL_ShowCursor(SDL_DISABLE);
+    SDL_Window* window = SDL_GetMouseFocus();
+    if (!window) return;
+    SDL_MouseMotionEvent here{};
+    here.windowID = SDL_GetWindowID(window);
+    SDL_GetMouseState(&here.x, &here.y);
+    g_sdlInput.pending.push_back(PointerEvent(here));
+}
+
 void DeviceHook(const SDL_Event& event) {
     if (g_sdlInput.running) Translate(event);
 }
@@ -183,8 +195,7 @@ bool StartSdlInput(bool captureMouse) {
     SetDeviceEventHook(&DeviceHook);
     g_sdlInput.windowed = !captureMouse;
     if (captureMouse) g_sdlInput.capturedMouse = SDL_SetRelativeMouseMode(SDL_TRUE) == 0;
-    // One pointer on the screen: the game draws its own.
-    else SDL_ShowCursor(SDL_DISABLE);
+    else StartWindowPointer();
     if (SDL_WasInit(SDL_INIT_JOYSTICK)) {
         const int count = SDL_NumJoysticks();
         for (int index = 0; index < count; ++index) OpenJoystick(index);
