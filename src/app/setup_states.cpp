@@ -41,8 +41,9 @@ void SetupEnterState(FlowController& flow) {
         g_game.character[1] = opponent;
         g_game.arena = opponent;
     }
-    // The extra arena is the host's to offer in a network game; the session brings its flag.
-    g_game.arenaCount = g_settings.ExtraArenaUnlocked ? 20 : 19;
+    // The extra arena is the host's to offer in a network game: the session set the count when
+    // the game started.
+    if (!g_game.NetGame) g_game.arenaCount = g_settings.ExtraArenaUnlocked ? 20 : 19;
     if (g_game.NetGame) NetResetEvents();
     ArmMenuKeys();
     if (g_settings.DemoMode) CreateDemoController(true);
