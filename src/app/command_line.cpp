@@ -75,8 +75,13 @@ ParseResult ParseCommandLine(const std::vector<std::string_view>& args) {
             auto n = v ? ParseCount(*v, 1, opt.name == "--frames" ? 100000000u : 65535u) : std::nullopt;
             if (!n) return fail(std::string(opt.name) + " takes a positive whole number");
             (opt.name == "--frames" ? cl.frames : cl.fixedStepMs) = n;
-        } else if (arg == "--lobby-host") {
+        } else if (opt.name == "--lobby-host") {
             cl.lobbyHost = true;
+            if (opt.inlineValue) {
+                auto port = ParseCount(*opt.inlineValue, 1, 65535);
+                if (!port) return fail("--lobby-host takes a port from 1 to 65535");
+                cl.lobbyHostPort = static_cast<std::uint16_t>(*port);
+            }
         } else if (arg == "--help" || arg == "-h") {
             cl.help = true;
         } else if (arg == "--version") {
@@ -94,7 +99,7 @@ std::string UsageText() {
     return "usage: zandrel3 [-options] [--windowed[=SCALE]] [--data DIR] [--user-dir DIR]\n"
            "                [--video offscreen] [--audio none|sdl|wav:FILE]\n"
            "                [--frames N] [--fixed-step MS] [--record FILE] [--replay FILE] [--trace FILE]\n"
-           "                [--lobby-host | --lobby-join ADDRESS[:PORT]] [--help] [--version]\n"
+           "                [--lobby-host[=PORT] | --lobby-join ADDRESS[:PORT]] [--help] [--version]\n"
            "\n"
            "  -options            choose the display mode before the game starts\n"
            "  --windowed[=SCALE]  play in a window of 640x480 times SCALE (default 2)\n"
@@ -107,7 +112,7 @@ std::string UsageText() {
            "  --record FILE       record every input event to FILE\n"
            "  --replay FILE       play the input events of FILE instead of the devices\n"
            "  --trace FILE        write a state hash of every match frame to FILE\n"
-           "  --lobby-host        start as the host of a network game\n"
+           "  --lobby-host[=PORT] start as the host of a network game\n"
            "  --lobby-join ADDR   start by joining the network game at ADDR[:PORT]\n";
 }
 

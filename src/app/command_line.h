@@ -24,6 +24,7 @@ struct CommandLine {
     std::optional<std::string> replayFile;
     std::optional<std::string> traceFile;
     bool lobbyHost = false;
+    std::uint16_t lobbyHostPort = 0;  // --lobby-host=PORT; 0: the game's default port
     std::optional<std::string> lobbyJoin;
     bool help = false;
     bool version = false;

@@ -1,11 +1,12 @@
 // The entry point: command line, data and user directories, the single-instance guard, then the
 // App's window and message pump.
 #include "app/app.h"
-#include "app/game_trace.h"
 #include "app/command_line.h"
+#include "app/game_trace.h"
 #include "app/run_options.h"
 #include "core/frame_clock.h"
 #include "input/input_recorder.h"
+#include "net/net_flow.h"
 #include "platform/instance_lock.h"
 #include "platform/message_box.h"
 #include "platform/termination_signal.h"
@@ -60,6 +61,10 @@ int main(int argc, char** argv) {
         }
     }
 
+    if ((cl.lobbyHost || cl.lobbyJoin) && !NetConfigureLobbyLaunch(cl.lobbyHost, cl.lobbyHostPort, cl.lobbyJoin.value_or(""))) {
+        std::fprintf(stderr, "zandrel3: --lobby-join takes ADDRESS[:PORT]\n\n%s", UsageText().c_str());
+        return 2;
+    }
     if (g_run.cl.traceFile && !g_trace.Open(*g_run.cl.traceFile)) {
         std::fprintf(stderr, "zandrel3: cannot write the trace file %s\n", g_run.cl.traceFile->c_str());
         return 2;

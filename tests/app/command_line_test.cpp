@@ -26,13 +26,16 @@ TEST(CommandLine, ValuesInlineOrFollowing) {
     EXPECT_EQ(*r.options->frames, 120u);
     EXPECT_EQ(*r.options->fixedStepMs, 16u);
     EXPECT_EQ(*Parse({"--windowed=3"}).options->windowedScale, 3u);
+    EXPECT_EQ(Parse({"--lobby-host=4000"}).options->lobbyHostPort, 4000u);
+    EXPECT_EQ(Parse({"--lobby-host"}).options->lobbyHostPort, 0u) << "the default port";
 }
 
 TEST(CommandLine, WrongArgumentsAreRefused) {
     for (auto bad : std::vector<std::vector<std::string_view>>{
              {"--bogus"}, {"--frames"}, {"--frames", "0"}, {"--frames", "12x"}, {"--windowed=0"},
              {"--windowed=abc"}, {"--video", "x11"}, {"--audio", "wav:"}, {"--audio", "loud"},
-             {"--record", "a", "--replay", "b"}, {"--lobby-host", "--lobby-join", "h"}, {"--data="}}) {
+             {"--record", "a", "--replay", "b"}, {"--lobby-host", "--lobby-join", "h"}, {"--data="},
+             {"--lobby-host=0"}, {"--lobby-host=70000"}}) {
         auto r = ParseCommandLine(bad);
         EXPECT_FALSE(r.options) << bad.front();
         EXPECT_FALSE(r.error.empty());
