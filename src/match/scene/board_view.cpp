@@ -335,7 +335,7 @@ void BoardView::LayOutGrid() {
         const Particle& p = particles[i];
         ScreenObject& o = clippedSprite(ParticleName(p.picture), p.frame, p.x / 16, p.y / 16);
         o.opacity.Set(fade(p));
-        o.scale.Set(p.size);
+        o.scale.Set(p.size * 3 / 2);   // the sparkles are small pictures: a burst should carry
         o.blendMode = 2;
     }
 }

@@ -37,7 +37,7 @@ ScreenObject& Clipped(SpritePool& pool, const std::string& picture, std::int32_t
 } // namespace
 
 void LayOutBonusVisuals(const PlayerBoard& board, SpritePool& clipped, SpritePool& free) {
-    static const std::string kLineLaser = "GAME_LINELASER", kLineExplosion = "GAME-LINE-EXPLOSION",
+    static const std::string kLineLaser = "GAME_LINELASER", kLineExplosion = "GAME-LINE-EXPLOSION", kExplosion = "GAME-EXPLOSION",
                              kVortex = "VORTEX-ZONE", kBar = "FREEZE-BARRE", kIce = "FREEZE-BARRE-CENTER";
     const int side = board.side == 0 ? 0 : 1;
     const int bx = kBoardX[side], by = kBoardY;
@@ -67,10 +67,19 @@ void LayOutBonusVisuals(const PlayerBoard& board, SpritePool& clipped, SpritePoo
             Clipped(clipped, kLineLaser, static_cast<std::int32_t>(v.lifeMs / 40 % 4), bx + kFieldWidth / 2, y);
             break;
         case BonusVisualKind::LineExplosion: {
-            // Burns for as long as the laser runs; its frames turn at the explosion's own pace.
-            const auto frame = static_cast<std::int32_t>(board.match ? board.match->frames * 16 / kLineExplosionFramePeriod % kLineExplosionFrames : 0);
-            ScreenObject& o = Clipped(clipped, kLineExplosion, frame, bx + kFieldWidth / 2, by + kFieldHeight - kHalfCell);
+            // Burns for as long as the laser runs; its frames turn at the explosion's own pace,
+            // and a fire of explosions, out of step with each other, runs along the row.
+            const std::uint64_t ms = board.match ? board.match->frames * 16 : 0;
+            const auto frame = static_cast<std::int32_t>(ms / kLineExplosionFramePeriod % kLineExplosionFrames);
+            const int y = by + kFieldHeight - kHalfCell;
+            ScreenObject& o = Clipped(clipped, kLineExplosion, frame, bx + kFieldWidth / 2, y);
             o.blendMode = 2;
+            for (int c = 0; c < kColumns; ++c) {
+                const auto fire = static_cast<std::int32_t>((ms / kLineExplosionFramePeriod + static_cast<std::uint64_t>(c) * 5) % kExplosionFrames);
+                ScreenObject& f = Clipped(clipped, kExplosion, fire, bx + c * kCellSize + kHalfCell, y + 4);
+                f.blendMode = 2;
+                f.scale.Set(90);
+            }
             break;
         }
         case BonusVisualKind::BombIcon: {
