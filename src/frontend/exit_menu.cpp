@@ -23,7 +23,7 @@ constexpr ObjectRect kZoneBox{-50, -12, 100, 25};
 constexpr const char* kFont = "FONT-3";
 constexpr const char* kMeshPrefix = "EXIT-MENU-TEXT";
 // "FONT-3" cells are 16 x 23: the rows' texts are drawn small to fit the 124-pixel menu.
-constexpr std::int32_t kTextScaleX = 50, kTextScaleY = 60;
+constexpr std::int32_t kTextScaleX = 50, kTextScaleY = 70;
 constexpr int kClickSound = 7, kClickSlot = 7;
 constexpr std::int32_t kFadeInStep = 20; // opacity per 10 ms
 

@@ -34,8 +34,7 @@ constexpr const char* kZoneGroup = "GAME-INFO-ZONE-FOND";
 constexpr std::int32_t kBarWidth = 660, kBarHeight = 59;
 constexpr std::int32_t kBarCentreY = 12;
 constexpr std::int32_t kItemY = 13;
-constexpr std::int32_t kZoneBeforeValue = 7;
-constexpr std::int32_t kZoneScale = 50;  // a slim divider, no taller than the text
+constexpr std::int32_t kZoneBeforeValue = 6;
 // "FONT-3" cells are 16 x 23; the items are drawn smaller to fit their places.
 constexpr std::int32_t kTextScaleX = 60, kTextScaleY = 70;
 constexpr std::int32_t kDimmed = 40;          // opacity of "Demo (F2)" where F2 does nothing
@@ -112,7 +111,7 @@ void BuildInfoPanel() {
 
     unsigned number = 0;
     for (const InfoItem& item : kItems) {
-        if (IsValue(item.kind)) AddPicture(layer, kZoneGroup, 0, item.x - kZoneBeforeValue, kItemY)->scale.Set(kZoneScale);
+        if (IsValue(item.kind)) AddPicture(layer, kZoneGroup, 0, item.x - kZoneBeforeValue, kItemY);
         auto* text = layer.Make<TextObject>();
         char meshName[32];
         std::snprintf(meshName, sizeof meshName, "%s%u", kMeshPrefix, number++);

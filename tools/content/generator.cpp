@@ -10,8 +10,9 @@
 #include "content/match_art.h"
 #include "content/match_scene_art.h"
 #include "content/menu_art.h"
-#include "content/presentation_art.h"
 #include "content/music_tracks.h"
+#include "content/options_art.h"
+#include "content/presentation_art.h"
 #include "content/scene_art.h"
 #include "content/silent_module.h"
 #include "content/sound_effects.h"
@@ -47,6 +48,7 @@ bool GeneratePack(const GeneratorOptions& options, PackOutput& out, std::string&
     AddScenePictures(out, samples);
     AddPresentationPictures(out, samples);
     AddMenuPictures(out, samples);
+    AddOptionsPictures(out, samples);
     AddAppIcons(out, samples);
     if (!options.contactSheetPath.empty()) {
         if (!WriteSingleFile(options.contactSheetPath, BuildContactSheet(samples), error)) return false;
