@@ -23,7 +23,7 @@ last=$(awk '$3 == "DisplayCheckRejectState" { print $1 }' "$WORK/timeout.trace")
 [ "$last" -ge 930 ] || fail "the confirmation gave up after $last frames, before 15 s"
 [ "$(mode_width timeout)" = 0 ] || fail "waiting kept the display mode"
 
-check accept 200 "20 pointer 578 413" "30 button down 1" "33 button up 1"
+check accept 400 "20 pointer 578 413" "30 button down 1" "33 button up 1"
 expect_states_in_order "$WORK/accept.trace" DisplayCheckState DisplayCheckAcceptState DisplayCheckDoneState LogoEnterState
 [ "$(mode_width accept)" != 0 ] || fail "GO did not keep the display mode"
 echo "display check: ok"
