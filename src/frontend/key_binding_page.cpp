@@ -144,6 +144,7 @@ void BuildKeysOptionsPage() {
 
     std::int32_t labelWidth = MenuTextWidth("MOUSE SP");
     for (const BindingRow& row : kBindingRows) labelWidth = std::max(labelWidth, MenuTextWidth(row.label));
+    labelWidth += kLabelColumnPadding;
     const std::int32_t playerWidth = std::max({MenuTextWidth(std::string(kLongestKeyName, 'W')) + kButtonPadding,
                                                ChooserColumnWidth(ChooserKind::Arrows, WidestChoice(kDelayOptions)),
                                                ChooserColumnWidth(ChooserKind::Arrows, WidestChoice(kMouseSpeedOptions))});

@@ -94,6 +94,10 @@ MenuButton* AddGridCell(ObjectLayer& layer, const std::string& text, std::int32_
                         std::int32_t width, bool framed, std::int32_t appearIndex, std::int32_t appearCount) {
     MenuButton* cell = AddMenuButton(layer, MenuRow{text.c_str(), 0, 0}, appearIndex, appearCount, width);
     SendTo(*cell, x, y);
+    // A button without a code looks like a list's title row; grid cells keep the buttons' look.
+    cell->label.colour = 0xFFFFFFFFu;
+    cell->label.colourMode = 0;
+    cell->glow = cell->glowTarget = 0;
     if (!framed) cell->image.name.clear();
     return cell;
 }

@@ -15,6 +15,8 @@ namespace z3 {
 
 // Menu texts are "FONT-2" drawn at the buttons' label scale: this many pixels a character.
 std::int32_t MenuTextWidth(std::string_view text);
+// Room added to a column of labels, so that no label touches the arrow of the control beside it.
+inline constexpr std::int32_t kLabelColumnPadding = 12;
 
 // Column centres of a grid whose columns are `widths` wide with 2 pixels between them, centred on
 // the screen; rows start at `firstRowY` and follow one text line and one pixel apart.

@@ -114,7 +114,7 @@ void BuildGameOptionsPage() {
         labelWidth = std::max(labelWidth, MenuTextWidth(row.label));
         controlWidth = std::max(controlWidth, ChooserColumnWidth(row.kind, Widest(Labels(row.values))));
     }
-    const std::array<std::int32_t, 2> widths{labelWidth, controlWidth};
+    const std::array<std::int32_t, 2> widths{labelWidth + kLabelColumnPadding, controlWidth};
     const GridLayout grid = LayOutGrid(widths, GridFirstRowY(kGameRowLines, kGameBottomGap));
     const std::int32_t rows = static_cast<std::int32_t>(std::size(kGameRows));
     for (std::int32_t r = 0; r < rows; ++r) {
@@ -143,7 +143,7 @@ void BuildSoundOptionsPage() {
     const std::vector<std::string> effects = TableNames(g_tables.sfxDisplayName);
 
     std::array<std::int32_t, 3> widths{
-        std::max(MenuTextWidth("MUSIC"), MenuTextWidth("SOUND")),
+        std::max(MenuTextWidth("MUSIC"), MenuTextWidth("SOUND")) + kLabelColumnPadding,
         std::max(MenuTextWidth("VOLUME"), ChooserColumnWidth(ChooserKind::Arrows, Widest(volumes))),
         std::max({MenuTextWidth("CLICK TO PLAY !"), ChooserColumnWidth(ChooserKind::Arrows, Widest(music)),
                   ChooserColumnWidth(ChooserKind::Arrows, Widest(effects))}),
