@@ -9,8 +9,8 @@
 #include "core/game_state.h"
 #include "data/settings_file.h"
 #include "frontend/menu_pictures.h"
+#include "frontend/options_text.h"
 #include "gfx/screen_layers.h"
-#include "gfx/text_mesh.h"
 #include "gfx/text_object.h"
 #include "widgets/go_button.h"
 #include "widgets/wrap_text.h"
@@ -39,7 +39,7 @@ constexpr std::int32_t kMessageX = 40, kMessageFirstY = 410;
 constexpr std::int32_t kMessageScale = 80;
 constexpr std::int32_t kGoX = 578, kGoY = 413;
 
-std::uint32_t g_meshNumber = 0;
+unsigned g_meshNumber = 0;
 
 std::int32_t FirstLineY(std::int32_t centre, std::size_t lines) {
     return centre - ((static_cast<std::int32_t>(lines) - 1) * kLineStep + 1) / 2;
@@ -47,15 +47,7 @@ std::int32_t FirstLineY(std::int32_t centre, std::size_t lines) {
 
 TextObject* AddLine(const std::string& text, std::int32_t x, std::int32_t y, std::int32_t scaleX, std::int32_t scaleY) {
     auto* line = g_layers.main.Make<TextObject>();
-    const std::string mesh = "DISPLAY-CHECK-TEXT" + std::to_string(g_meshNumber++);
-    line->screenSpace = true;
-    line->SetFont(kFont);
-    line->SetMeshName(mesh);
-    CreateTextMesh(mesh, kFont);
-    line->centreY = true;
-    line->separateScale = true;
-    line->scale.Set(scaleX);
-    line->scaleY.Set(scaleY);
+    SetUpScreenText(*line, kFont, "DISPLAY-CHECK-TEXT", g_meshNumber++, scaleX, scaleY);
     line->Place(x, y);
     line->SetText(text);
     return line;

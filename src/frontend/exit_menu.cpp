@@ -1,14 +1,13 @@
 #include "frontend/exit_menu.h"
 
-#include <cstdio>
 #include <memory>
 #include <string>
 
 #include "core/game_state.h"
 #include "core/lookup_tables.h"
 #include "frontend/menu_pictures.h"
+#include "frontend/options_text.h"
 #include "gfx/screen_layers.h"
-#include "gfx/text_mesh.h"
 #include "gfx/text_object.h"
 #include "input/input_system.h"
 #include "sound/module_player.h"
@@ -146,17 +145,9 @@ void OpenExitMenu(ExitMenuKind kind) {
         row->kind = kind;
         StartFadeIn(*row);
 
-        char meshName[32];
-        std::snprintf(meshName, sizeof meshName, "%s%u", kMeshPrefix, number++);
         TextObject& text = row->text;
-        text.screenSpace = true;
-        text.SetFont(kFont);
-        text.SetMeshName(meshName);
-        CreateTextMesh(meshName, kFont);
-        text.centreX = text.centreY = true;
-        text.separateScale = true;
-        text.scale.Set(kTextScaleX);
-        text.scaleY.Set(kTextScaleY);
+        SetUpScreenText(text, kFont, kMeshPrefix, number++, kTextScaleX, kTextScaleY);
+        text.centreX = true;
         text.colour = 0xFF000000u | ShadePalette[spec.shadeRow][kShade];
         text.colourMode = kModulate;
         text.SetText(RowText(*row));

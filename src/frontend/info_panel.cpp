@@ -1,7 +1,6 @@
 #include "frontend/info_panel.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <memory>
 
 #include "core/frame_clock.h"
@@ -9,9 +8,9 @@
 #include "core/lookup_tables.h"
 #include "data/settings_file.h"
 #include "frontend/menu_pictures.h"
+#include "frontend/options_text.h"
 #include "gfx/graphics_device.h"
 #include "gfx/screen_layers.h"
-#include "gfx/text_mesh.h"
 #include "gfx/text_object.h"
 #include "gfx/texture_bank.h"
 #include "input/input_system.h"
@@ -113,16 +112,7 @@ void BuildInfoPanel() {
     for (const InfoItem& item : kItems) {
         if (IsValue(item.kind)) AddPicture(layer, kZoneGroup, 0, item.x - kZoneBeforeValue, kItemY);
         auto* text = layer.Make<TextObject>();
-        char meshName[32];
-        std::snprintf(meshName, sizeof meshName, "%s%u", kMeshPrefix, number++);
-        text->screenSpace = true;
-        text->SetFont(kFont);
-        text->SetMeshName(meshName);
-        CreateTextMesh(meshName, kFont);
-        text->centreY = true;
-        text->separateScale = true;
-        text->scale.Set(kTextScaleX);
-        text->scaleY.Set(kTextScaleY);
+        SetUpScreenText(*text, kFont, kMeshPrefix, number++, kTextScaleX, kTextScaleY);
         const bool value = IsValue(item.kind);
         text->colour = kLabelColour | (value ? ShadePalette[kValueHue][kValueShade] : ShadePalette[kLabelHue][kLabelShade]);
         text->colourMode = kModulate;
