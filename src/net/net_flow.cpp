@@ -26,9 +26,6 @@ struct LobbyLaunch {
 };
 LobbyLaunch g_launch;
 
-// SelectionDone messages counted when the last match started: one that arrives later belongs to
-// the versus screen after that match, even when the peer got there first.
-std::uint32_t g_selectionDoneAtMatchStart = 0;
 bool g_desyncReported = false;
 
 // The session's blocking waits keep the window alive through the shell's pump.
@@ -116,14 +113,13 @@ void NetResetEvents() {
     for (Event* e : {&s.PeerReadyEvent, &s.SeedEvent, &s.PeerLostEvent, &s.SelectionDoneEvent, &s.PeerQuitEvent}) {
         e->Reset();
     }
+    s.BeginConfirmationScreen();
 }
 
 void NetResetForVersus() {
     NetSession& s = Session();
-    // After a match the peer may have reached this screen and confirmed before us.
-    if (!g_game.ResultPending || s.SelectionDoneCount() == g_selectionDoneAtMatchStart) {
-        s.SelectionDoneEvent.Reset();
-    }
+    s.SelectionDoneEvent.Reset();
+    s.BeginConfirmationScreen();
     s.queues.ClearAll();
 }
 
@@ -177,9 +173,7 @@ NetWaitResult NetMatchStartHandshake() {
     s.ForgetTurnHashes();
     g_desyncReported = false;
     SendSimple(NetMessageType::Ready);
-    const NetWaitResult result = s.WaitFor(s.PeerReadyEvent);
-    if (result == NetWaitResult::Done) g_selectionDoneAtMatchStart = s.SelectionDoneCount();
-    return result;
+    return s.WaitFor(s.PeerReadyEvent);
 }
 
 void NetMapMatchKeys(InputSystem& input, const SourceKeys& localKeys, const ActionKeys& board1,
@@ -244,11 +238,14 @@ void NetSendStage(int stage) {
     if (stage >= 0 && stage < s.ArenaCount()) SendSimple(NetMessageType::Stage, static_cast<std::uint8_t>(stage));
 }
 
-void NetSendSelectionDone() { SendSimple(NetMessageType::SelectionDone); }
+void NetSendSelectionDone() {
+    Session().NoteSelectionDoneSent();
+    SendSimple(NetMessageType::SelectionDone);
+}
 
-bool NetSelectionDoneArrived() { return Session().SelectionDoneEvent.IsSet(); }
+bool NetSelectionDoneArrived() { return Session().SelectionDoneArrived(); }
 
-void NetResetSelectionDone() { Session().SelectionDoneEvent.Reset(); }
+void NetResetSelectionDone() { Session().ForgetSelectionDone(); }
 
 NetInfoFigures NetInfoPanelFigures() {
     NetInfoFigures info;

@@ -20,7 +20,7 @@ std::array<std::string, 2> NetDisplayedNames();
 void NetSendCharacter(int character);
 void NetSendStage(int stage);
 
-// The GO button: SelectionDone out, the peer's SelectionDone in (SelectionDoneEvent).
+// The GO button: SelectionDone out, and whether the peer's for this screen is in.
 void NetSendSelectionDone();
 bool NetSelectionDoneArrived();
 void NetResetSelectionDone();

@@ -429,6 +429,12 @@ void NetSession::UpdatePresence() {
     if (isHost_) SelectionDoneEvent.Reset();
 }
 
+void NetSession::ResetSelectionCounts() {
+    selectionDoneCount_ = 0;
+    selectionDoneSent_ = 0;
+    selectionDoneBase_ = 0;
+}
+
 void NetSession::SetLocalSelection(int character, int stage) {
     localCharacter_ = character;
     localStage_ = stage;
@@ -539,6 +545,7 @@ void NetSession::OnHello(EnetPeerId peer, std::span<const std::uint8_t> bytes) {
         }
         remotePeer_ = peer;
         remoteName_ = NameOrDefault(hello->name);
+        ResetSelectionCounts();
         if (hosting_) pendingPeer_ = 0;
         else options_ = hello->options;
     }
@@ -579,6 +586,7 @@ void NetSession::OnDisconnected(EnetPeerId peer) {
         }
     }
     if (!wasRemote) return;
+    ResetSelectionCounts();
     // On the joining side the session was the host's: it ends with him.
     if (!hosting_) disconnected_ = true;
     PeerLostEvent.Set();

@@ -131,7 +131,13 @@ public:
     bool TakeNewOpponent();
     // Our own character and stage as the host announces them to an arriving opponent.
     void SetLocalSelection(int character, int stage);
-    // SelectionDone messages received so far (a new one survives a reset that came too late).
+    // The GO buttons' agreement. Each confirmation screen (player selection, versus) takes one
+    // SelectionDone from each side. Counting them, instead of resetting an event when a screen
+    // starts, keeps the one a faster peer sent before this machine reached the screen.
+    void BeginConfirmationScreen() { selectionDoneBase_ = selectionDoneSent_.load(); }
+    void NoteSelectionDoneSent() { ++selectionDoneSent_; }
+    bool SelectionDoneArrived() const { return selectionDoneCount_ > selectionDoneBase_; }
+    void ForgetSelectionDone() { selectionDoneBase_ = selectionDoneCount_.load(); }
     std::uint32_t SelectionDoneCount() const { return selectionDoneCount_; }
 
     // Desync detection: the hash of both boards at the end of a turn, ours and the peer's.
@@ -153,6 +159,8 @@ private:
     void OnReceive(std::span<const std::uint8_t> bytes);
     void OnDatagram(const EnetEvent& event);
     void UpdatePresence();
+    // A new opponent, or none: both sides count their screens from nothing.
+    void ResetSelectionCounts();
     void SendHello(EnetPeerId peer);
     void DropRemote(EnetPeerId peer);
     void EnumerateTick();
@@ -209,7 +217,9 @@ private:
     std::atomic<bool> newOpponent_{false};
     std::atomic<int> localCharacter_{0};
     std::atomic<int> localStage_{0};
-    std::atomic<std::uint32_t> selectionDoneCount_{0};
+    std::atomic<std::uint32_t> selectionDoneCount_{0};  // received
+    std::atomic<std::uint32_t> selectionDoneSent_{0};
+    std::atomic<std::uint32_t> selectionDoneBase_{0};   // sent before the current screen
 
     std::mutex hashLock_;
     std::map<std::uint32_t, std::uint64_t> ownHashes_, remoteHashes_;

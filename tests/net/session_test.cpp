@@ -204,6 +204,42 @@ TEST(NetSessionLoopback, SelectionsTravelAndOutOfRangeOnesAreIgnored) {
     EXPECT_EQ(host.TakeReceivedStage(), std::nullopt);
 }
 
+TEST(NetSessionLoopback, AConfirmationSentBeforeTheOtherSideReachesTheScreenCounts) {
+    ConnectedPair pair;
+    ASSERT_TRUE(pair.Connect());
+    NetSession& host = pair.host.session;
+    NetSession& joiner = pair.joiner.session;
+    auto confirm = [](NetSession& side) {
+        side.NoteSelectionDoneSent();
+        return side.Send(std::vector<std::uint8_t>{8});
+    };
+    // Player selection: the joining side confirms first, the host then may.
+    host.BeginConfirmationScreen();
+    joiner.BeginConfirmationScreen();
+    EXPECT_FALSE(host.SelectionDoneArrived());
+    ASSERT_TRUE(confirm(joiner));
+    ASSERT_TRUE(Eventually([&] { return host.SelectionDoneArrived(); }));
+    EXPECT_FALSE(joiner.SelectionDoneArrived());
+    ASSERT_TRUE(confirm(host));
+    ASSERT_TRUE(Eventually([&] { return joiner.SelectionDoneArrived(); }));
+
+    // The joining side reaches the versus screen and confirms before the host gets there.
+    joiner.BeginConfirmationScreen();
+    EXPECT_FALSE(joiner.SelectionDoneArrived());
+    ASSERT_TRUE(confirm(joiner));
+    ASSERT_TRUE(Eventually([&] { return host.SelectionDoneCount() == 2; }));
+    host.BeginConfirmationScreen();
+    EXPECT_TRUE(host.SelectionDoneArrived());  // kept, not reset away
+
+    // A new screen on both sides starts with nothing from the peer.
+    ASSERT_TRUE(confirm(host));
+    ASSERT_TRUE(Eventually([&] { return joiner.SelectionDoneArrived(); }));
+    host.BeginConfirmationScreen();
+    joiner.BeginConfirmationScreen();
+    EXPECT_FALSE(host.SelectionDoneArrived());
+    EXPECT_FALSE(joiner.SelectionDoneArrived());
+}
+
 TEST(NetSessionLoopback, ChatLinesAreCutAndDrawable) {
     ConnectedPair pair;
     ASSERT_TRUE(pair.Connect());

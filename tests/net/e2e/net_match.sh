@@ -29,8 +29,8 @@ free_udp_port() {
 }
 
 # A side's replay: RETURN skips the logos; GO (320, 149 on player selection, inside the versus
-# screen's GO as well) is clicked every 30 frames; the arrow keys and UP are pressed now and then,
-# on another rhythm for each side (SEED).
+# screen's GO as well) is clicked every 30 frames; the four keys are pressed now and then, on
+# another rhythm for each side (SEED), mostly DOWN so that the pieces pile up and a match ends soon.
 net_replay() {
   local file=$1 seed=$2 f
   {
@@ -41,9 +41,9 @@ net_replay() {
       echo "$f button down 1"
       echo "$((f + 2)) button up 1"
     done
-    local keys=(LEFT RIGHT UP DOWN)
+    local keys=(DOWN UP DOWN LEFT DOWN UP DOWN RIGHT)
     for ((f = 213 + seed * 7; f < 60000; f += 41 + seed * 6)); do
-      press "${keys[$(((f / 7 + seed) % 4))]}" "$f"
+      press "${keys[$(((f / 7 + seed) % 8))]}" "$f"
     done
   } | sort -n -s -k1,1 > "$file"
 }
