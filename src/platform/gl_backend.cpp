@@ -1,5 +1,6 @@
 #include "platform/gfx_backend.h"
 #include "platform/gl_objects.h"
+#include "platform/gl_pipeline_variant.h"
 #include "platform/gl_shader_source.h"
 
 #include <SDL.h>
@@ -8,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <string>
 #include <unordered_map>
 
 namespace z3 {
@@ -60,30 +62,8 @@ public:
     }
 
     bool Init() {
-        program_ = GlProgram(glCreateProgram());
-        GlShader vs = CompileShader(GL_VERTEX_SHADER, kPipelineVertexShader);
-        GlShader fs = CompileShader(GL_FRAGMENT_SHADER, kPipelineFragmentShader);
-        if (!vs || !fs) return false;
-        glAttachShader(program_.get(), vs.get());
-        glAttachShader(program_.get(), fs.get());
-        glLinkProgram(program_.get());
-        GLint ok = 0;
-        glGetProgramiv(program_.get(), GL_LINK_STATUS, &ok);
-        if (!ok) return false;
-        glUseProgram(program_.get());
-        auto loc = [&](const char* n) { return glGetUniformLocation(program_.get(), n); };
-        uWorld_ = loc("uWorld");
-        uView_ = loc("uView");
-        uProjection_ = loc("uProjection");
-        uPixelShift_ = loc("uPixelShift");
-        uLighting_ = loc("uLighting");
-        uMaterial_ = loc("uMaterial");
-        uHasTexture_ = loc("uHasTexture");
-        uColourStage_ = loc("uColourStage");
-        uAlphaStage_ = loc("uAlphaStage");
-        uFactor_ = loc("uFactor");
-        uAlphaTest_ = loc("uAlphaTest");
-        glUniform1i(loc("uTexture"), 0);
+        vertexShader_ = CompileShader(GL_VERTEX_SHADER, kPipelineVertexShader);
+        if (!vertexShader_ || !UseVariant(MakePipelineVariantKey(stages_, false, false))) return false;
 
         sampler_ = GlSampler(GenSampler());
         glSamplerParameteri(sampler_.get(), GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -165,7 +145,7 @@ public:
 
     bool BeginScene() override {
         glBindFramebuffer(GL_FRAMEBUFFER, fbo_.get());
-        glUseProgram(program_.get());
+        if (program_) glUseProgram(program_->program.get());
         return true;
     }
     void EndScene() override {}
@@ -271,7 +251,7 @@ public:
         if (it == buffers_.end() || count == 0) return false;
         std::uint32_t vertices = primitive == Primitive::TriangleStrip ? count + 2 : count * 3;
         if (first + vertices > it->second.vertexCount) return false;
-        if (dirty_) UploadUniforms();
+        if (dirty_ && !UploadUniforms()) return false;
         glDrawArrays(primitive == Primitive::TriangleStrip ? GL_TRIANGLE_STRIP : GL_TRIANGLES, static_cast<GLint>(first),
                      static_cast<GLsizei>(vertices));
         ++counters_.draws;
@@ -389,34 +369,73 @@ private:
         }
     }
 
-    void UploadUniforms() {
-        glUniformMatrix4fv(uWorld_, 1, GL_FALSE, glm::value_ptr(world_));
-        glUniformMatrix4fv(uView_, 1, GL_FALSE, glm::value_ptr(view_));
-        glUniformMatrix4fv(uProjection_, 1, GL_FALSE, glm::value_ptr(projection_));
-        glUniform2f(uPixelShift_, pixelShift_.x, pixelShift_.y);
-        glUniform1i(uLighting_, lighting_ ? 1 : 0);
-        glUniform4f(uMaterial_, material_.r, material_.g, material_.b, material_.a);
-        glUniform1i(uHasTexture_, boundTexture_ != 0 ? 1 : 0);
-        std::array<GLint, 9> colour{}, alpha{};
-        for (std::size_t i = 0; i < stages_.size(); ++i) {
-            colour[i * 3] = static_cast<GLint>(stages_[i].colourOp);
-            colour[i * 3 + 1] = static_cast<GLint>(stages_[i].colourArg1);
-            colour[i * 3 + 2] = static_cast<GLint>(stages_[i].colourArg2);
-            alpha[i * 3] = static_cast<GLint>(stages_[i].alphaOp);
-            alpha[i * 3 + 1] = static_cast<GLint>(stages_[i].alphaArg1);
-            alpha[i * 3 + 2] = static_cast<GLint>(stages_[i].alphaArg2);
+    struct ProgramVariant {
+        GlProgram program;
+        GLint uWorld = -1, uView = -1, uProjection = -1, uPixelShift = -1, uLighting = -1, uMaterial = -1, uFactor = -1;
+    };
+
+    // Compiles a variant the first time it is needed and makes it the current program. A variant
+    // that does not compile is remembered as such, so a bad one costs one attempt.
+    bool UseVariant(PipelineVariantKey key) {
+        auto [it, isNew] = programs_.try_emplace(key);
+        if (isNew) it->second = CompileVariant(key);
+        if (!it->second.program) return false;
+        if (program_ != &it->second) {
+            program_ = &it->second;
+            glUseProgram(program_->program.get());
         }
-        glUniform3iv(uColourStage_, 3, colour.data());
-        glUniform3iv(uAlphaStage_, 3, alpha.data());
+        return true;
+    }
+
+    ProgramVariant CompileVariant(PipelineVariantKey key) {
+        ProgramVariant v;
+        const std::string source = PipelineFragmentShaderSource(key);
+        GlShader fs = CompileShader(GL_FRAGMENT_SHADER, source.c_str());
+        if (!fs) return v;
+        GlProgram program(glCreateProgram());
+        glAttachShader(program.get(), vertexShader_.get());
+        glAttachShader(program.get(), fs.get());
+        glLinkProgram(program.get());
+        GLint ok = 0;
+        glGetProgramiv(program.get(), GL_LINK_STATUS, &ok);
+        if (!ok) return v;
+        auto loc = [&](const char* n) { return glGetUniformLocation(program.get(), n); };
+        v.uWorld = loc("uWorld");
+        v.uView = loc("uView");
+        v.uProjection = loc("uProjection");
+        v.uPixelShift = loc("uPixelShift");
+        v.uLighting = loc("uLighting");
+        v.uMaterial = loc("uMaterial");
+        v.uFactor = loc("uFactor");
+        GLint current = 0;
+        glGetIntegerv(GL_CURRENT_PROGRAM, &current);
+        glUseProgram(program.get());
+        glUniform1i(loc("uTexture"), 0);
+        glUseProgram(static_cast<GLuint>(current));
+        v.program = std::move(program);
+        return v;
+    }
+
+    bool UploadUniforms() {
+        if (!UseVariant(MakePipelineVariantKey(stages_, boundTexture_ != 0, alphaTest_))) return false;
+        const ProgramVariant& p = *program_;
+        glUniformMatrix4fv(p.uWorld, 1, GL_FALSE, glm::value_ptr(world_));
+        glUniformMatrix4fv(p.uView, 1, GL_FALSE, glm::value_ptr(view_));
+        glUniformMatrix4fv(p.uProjection, 1, GL_FALSE, glm::value_ptr(projection_));
+        glUniform2f(p.uPixelShift, pixelShift_.x, pixelShift_.y);
+        glUniform1i(p.uLighting, lighting_ ? 1 : 0);
+        glUniform4f(p.uMaterial, material_.r, material_.g, material_.b, material_.a);
         glm::vec4 f = UnpackArgb(factor_);
-        glUniform4f(uFactor_, f.r, f.g, f.b, f.a);
-        glUniform1i(uAlphaTest_, alphaTest_ ? 1 : 0);
+        glUniform4f(p.uFactor, f.r, f.g, f.b, f.a);
         dirty_ = false;
+        return true;
     }
 
     SDL_Window* window_;
     GlContext context_; // first member: destroyed last
-    GlProgram program_;
+    GlShader vertexShader_;
+    std::unordered_map<PipelineVariantKey, ProgramVariant> programs_;
+    const ProgramVariant* program_ = nullptr;
     GlSampler sampler_;
     GlFramebuffer fbo_;
     GlRenderbuffer colour_, depthStencil_;
@@ -435,8 +454,6 @@ private:
     bool alphaTest_ = false;
     StencilMode stencil_ = StencilMode::Off;
     bool dirty_ = true;
-    GLint uWorld_ = -1, uView_ = -1, uProjection_ = -1, uPixelShift_ = -1, uLighting_ = -1, uMaterial_ = -1;
-    GLint uHasTexture_ = -1, uColourStage_ = -1, uAlphaStage_ = -1, uFactor_ = -1, uAlphaTest_ = -1;
 };
 
 } // namespace

@@ -1,7 +1,10 @@
 #pragma once
-// The one program behind every draw. It replays the fixed-function pipeline the renderer
-// configures: white ambient light on a material (or the vertex colour when unlit), three texture
-// stages of select / modulate / add / subtract / blend-by-factor-alpha, alpha test at 1 of 255.
+// The programs behind every draw. They replay the fixed-function pipeline the renderer configures:
+// white ambient light on a material (or the vertex colour when unlit), three texture stages of
+// select / modulate / add / subtract / blend-by-factor-alpha, alpha test at 1 of 255.
+// The fragment shader is compiled once per combination of stages, texture and alpha test in use,
+// with that combination as constants: on a CPU rasteriser (Mesa) a shader that reads the stages
+// from uniforms costs several times more per pixel than one whose branches were folded away.
 // Positions get a half-pixel shift so that pixel centres fall where the engine's -0.5 offsets
 // expect them, and depth is mapped from 0..1 to GL's -1..1 clip range.
 
@@ -30,16 +33,15 @@ void main() {
 }
 )";
 
-// Operation codes follow StageOp, argument codes StageArg.
-inline constexpr const char* kPipelineFragmentShader = R"(#version 330 core
+// Operation codes follow StageOp, argument codes StageArg. The variant's constants come before
+// this text: kHasTexture, kAlphaTest, kColourStage[3] and kAlphaStage[3] (op, arg1, arg2).
+inline constexpr const char* kPipelineFragmentShaderHead = R"(#version 330 core
+)";
+inline constexpr const char* kPipelineFragmentShaderBody = R"(
 in vec2 vUv;
 in vec4 vDiffuse;
 uniform sampler2D uTexture;
-uniform bool uHasTexture;
-uniform ivec3 uColourStage[3];
-uniform ivec3 uAlphaStage[3];
 uniform vec4 uFactor;
-uniform bool uAlphaTest;
 out vec4 fragColour;
 
 vec4 argument(int which, vec4 tex, vec4 current) {
@@ -61,17 +63,17 @@ vec4 apply(int op, vec4 a, vec4 b) {
 }
 
 void main() {
-    vec4 tex = uHasTexture ? texture(uTexture, vUv) : vec4(1.0);
+    vec4 tex = kHasTexture ? texture(uTexture, vUv) : vec4(1.0);
     vec4 current = vDiffuse;
     for (int i = 0; i < 3; ++i) {
-        ivec3 c = uColourStage[i];
+        ivec3 c = kColourStage[i];
         if (c.x == 0) break;
-        ivec3 a = uAlphaStage[i];
+        ivec3 a = kAlphaStage[i];
         vec3 rgb = apply(c.x, argument(c.y, tex, current), argument(c.z, tex, current)).rgb;
         float alpha = a.x == 0 ? current.a : apply(a.x, argument(a.y, tex, current), argument(a.z, tex, current)).a;
         current = clamp(vec4(rgb, alpha), 0.0, 1.0);
     }
-    if (uAlphaTest && floor(current.a * 255.0 + 0.5) < 1.0) discard;
+    if (kAlphaTest && floor(current.a * 255.0 + 0.5) < 1.0) discard;
     fragColour = current;
 }
 )";

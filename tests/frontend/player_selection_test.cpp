@@ -230,7 +230,7 @@ TEST_F(PlayerSelection, CountersShowPositionAndTotal) {
     const Case cases[] = {
         {SelectionSide::Player1, 6, 19, "07/19"},  {SelectionSide::Player2, 18, 19, "19/19"},
         {SelectionSide::Arena, 19, 20, "20/20"},   {SelectionSide::Arena, 18, 19, "19/19"},
-        {SelectionSide::Player1, -1, 19, "??/19"}, {SelectionSide::Arena, -1, 20, "??/20"},
+        {SelectionSide::Player1, -1, 19, "?\?/19"}, {SelectionSide::Arena, -1, 20, "?\?/20"},
     };
     for (const Case& c : cases) {
         g_game.arenaCount = c.arenaCount;
@@ -300,9 +300,9 @@ TEST_F(PlayerSelection, TheHostWaitsForTheJoiningPlayer) {
     g_netSession.SelectionDoneEvent.Reset();
     BuildPlayerSelection();
     Frame();
-    EXPECT_EQ(CounterText(SelectionSide::Player2), "??/19");
+    EXPECT_EQ(CounterText(SelectionSide::Player2), "?\?/19");
     g_game.character[1] = 5;
-    EXPECT_EQ(CounterText(SelectionSide::Player2), "??/19") << "not before the joiner is present";
+    EXPECT_EQ(CounterText(SelectionSide::Player2), "?\?/19") << "not before the joiner is present";
     g_netSession.PeerPresentEvent.Set();
     EXPECT_EQ(CounterText(SelectionSide::Player2), "06/19");
 
@@ -312,7 +312,8 @@ TEST_F(PlayerSelection, TheHostWaitsForTheJoiningPlayer) {
     EXPECT_EQ(g_game.character, (std::array<int, 2>{4, 5}));
     EXPECT_EQ(g_game.arena, 1);
     EXPECT_FALSE(GoButtonEnabled(GoButtonMode::PlayerSelection));
-    g_netSession.SelectionDoneEvent.Set();
+    const std::array<std::uint8_t, 1> selectionDone{8};
+    g_netSession.ReceiveForTest(selectionDone);
     EXPECT_TRUE(GoButtonEnabled(GoButtonMode::PlayerSelection));
     g_netSession.PeerPresentEvent.Reset();
     g_netSession.SelectionDoneEvent.Reset();
