@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace z3 {
 
@@ -19,11 +21,18 @@ public:
     void MatchFrame(std::uint64_t matchFrame, std::uint64_t stateHash);
     void Close();
 
+    // A network match keeps its frame lines whether or not a --trace file is open, so that a
+    // desync can be written down for whoever looks into it.
+    void BeginMatch(bool keepFrames);
+    bool WriteKeptFrames(const std::filesystem::path& path) const;
+
 private:
     struct FileCloser {
         void operator()(std::FILE* f) const { std::fclose(f); }
     };
     std::unique_ptr<std::FILE, FileCloser> file_;
+    bool keepFrames_ = false;
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> keptFrames_;
 };
 
 extern GameTrace g_trace;

@@ -3,6 +3,7 @@
 #include "app/cycle_steps.h"
 #include "app/game_trace.h"
 #include "app/match_in_game.h"
+#include "app/run_options.h"
 #include "app/screen_steps.h"
 #include "core/frame_clock.h"
 #include "core/game_state.h"
@@ -28,6 +29,8 @@
 #include "net/net_flow.h"
 #include "sound/sound_system.h"
 
+#include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <mutex>
 
@@ -65,7 +68,13 @@ void MatchInputUpdate() {
         g_input.UpdateMatch(g_clock.frameDelta);
         return;
     }
-    MapMatchKeys(g_input, InputOf(g_match->Board(1)), InputOf(g_match->Board(2)), g_clock.frameDelta);
+    if (g_game.NetGame) {
+        // Both machines play the presses of the turn the lockstep agreed on, never the keys of now.
+        const PlayerBoard& local = g_match->Board(g_game.NetHost ? 1 : 2);
+        NetMapMatchKeys(g_input, local.sourceKeys, g_match->Board(1).actionKeys, g_match->Board(2).actionKeys);
+    } else {
+        MapMatchKeys(g_input, InputOf(g_match->Board(1)), InputOf(g_match->Board(2)), g_clock.frameDelta);
+    }
     for (PlayerBoard& board : g_match->boards) PullActionPresses(g_input, board);
 }
 
@@ -139,6 +148,16 @@ bool TestKeys(FlowController& flow) {
     return false;
 }
 
+// At a turn end both machines hold the same rule state, or they have parted ways: the hashes are
+// compared as they come, and a machine that finds a difference writes its match down once.
+void CheckTurnEnd() {
+    if (!g_game.MatchStepFlag) return;
+    NetTurnEndHash(HashMatchState(*g_match));
+    if (!NetTakeDesync()) return;
+    const std::filesystem::path path = g_run.userDir / "Desync.trace";
+    if (g_trace.WriteKeptFrames(path)) std::fprintf(stderr, "The two machines no longer agree; match written to %s\n", path.c_str());
+}
+
 void OpenMatchExitMenu(FlowController& flow) {
     OpenExitMenu(ExitMenuKind::Match);
     g_game.exitMenuJustClosed = false;
@@ -180,6 +199,7 @@ void MatchEnterState(FlowController& flow) {
     InstallComputerPlayer(*g_match, g_input);
     CreateMatchScene(*g_match);
     tracedMatchFrames = 0;
+    g_trace.BeginMatch(g_game.NetGame);
     g_game.matchOver = false;
     CreateScreenLayers(true);
     RandomScreenFadeIn(flow);
@@ -230,7 +250,7 @@ void MatchState(FlowController& flow) {
     }
     if (g_game.NetGame) {
         switch (NetLockstepStep()) {
-        case LockstepOutcome::Continue: break;
+        case LockstepOutcome::Continue: CheckTurnEnd(); break;
         case LockstepOutcome::MatchEnd: Leave(flow, &MatchEndState); return;
         case LockstepOutcome::BackToSetup: Leave(flow, &MatchToSetupStep); return;
         case LockstepOutcome::BackToMenu: Leave(flow, &MatchToMenuStep); return;

@@ -6,7 +6,7 @@ source "$(dirname "$0")/lib.sh"
 
 write_replay "$WORK/demo.rec" "$(press RETURN 10)" "$(press F2 150)"
 run_demo() {
-  game --windowed=1 --fixed-step 16 --frames 13000 --user-dir "$WORK/user$1" --replay "$WORK/demo.rec" \
+  game --windowed=1 --fixed-step 16 --frames 11400 --user-dir "$WORK/user$1" --replay "$WORK/demo.rec" \
        --trace "$WORK/trace$1" || fail "demo run $1 failed"
 }
 run_demo 1

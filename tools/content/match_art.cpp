@@ -500,9 +500,21 @@ void AddMatchPictures(PackOutput& out, std::vector<SheetSample>& samples) {
         }
     });
     AddPicture(out, kGame, "GAME-BLOB-CHOOSE-BONUS", chooser, PictureFormat::PngAlpha);
-    Picture chooseMask(34, 76, 0xFF000000), chooseBonusMask(18, 206, 0xFF000000);
-    for (int y = 2; y < 74; ++y) for (int x = 2; x < 32; ++x) chooseMask.at(x, y) = 0;
-    for (int y = 2; y < 204; ++y) for (int x = 2; x < 16; ++x) chooseBonusMask.at(x, y) = 0;
+    // The chooser's and the selector's slots: a rim of light around a clear window, in the
+    // violet of the stock panels, so that the two slots read as part of the board's furniture.
+    auto slotRim = [](int w, int h) {
+        return Strip(w, h, 1, [w, h](cairo_t* cr, int) {
+            RoundedRect(cr, 1, 1, w - 2, h - 2, 4);
+            SetColour(cr, {0.10, 0.04, 0.22}, 0.9);
+            cairo_set_line_width(cr, 2);
+            cairo_stroke(cr);
+            RoundedRect(cr, 1.5, 1.5, w - 3, h - 3, 3.5);
+            SetColour(cr, {0.72, 0.55, 1.0}, 0.95);
+            cairo_set_line_width(cr, 1);
+            cairo_stroke(cr);
+        });
+    };
+    Picture chooseMask = slotRim(34, 76), chooseBonusMask = slotRim(18, 206);
     AddPicture(out, kGame, "CHOOSE-MASK", chooseMask, PictureFormat::PngAlpha);
     AddPicture(out, kGame, "CHOOSEBONUS-MASK", chooseBonusMask, PictureFormat::PngAlpha);
     // Level and speed displays.
