@@ -73,6 +73,9 @@ tour match 4900 yes "$(press RETURN 10)" "$(press 1 150)" "$(press P 250)" "$(sh
     "$(press ESCAPE 3900)" "$(shot 3950)" "$(press ESCAPE 4000)" "$(press F1 4100)" "$(shot 4150)" "$(press F1 4200)" \
     "$(press F5 4300)" "$(shot 4500 4700)"
 
+# The first stage story of a tournament, left alone while its lines fly out of the vortex.
+tour story 760 no "$(press RETURN 10)" "$(press 1 150)" "$(press T 200)" "$(shot 450 560 680)"
+
 # A one-player tournament won match by match (F5): the stage stories, the final story and the
 # credits pages. GO is clicked every second; END pages through the credits.
 tournament=("$(press RETURN 10)" "$(press 1 150)" "$(press T 200)" "250 pointer 320 140")

@@ -109,6 +109,9 @@ MatchSetup SetupFromGame() {
 }
 
 void MatchTeardown() {
+    if (g_game.NetGame && g_match) {
+        g_trace.Line(g_framesRun, "net match frames " + std::to_string(g_match->frames) + " " + NetMatchFigures());
+    }
     DestroyMatchScene();
     TearDownScreen({.overlay = true, .stopMusic = true});
     g_match.reset();

@@ -208,6 +208,12 @@ bool NetTakeDesync() {
     return true;
 }
 
+std::string NetMatchFigures() {
+    const NetPanelFigures f = g_lockstep.figures();
+    return "turns " + std::to_string(g_lockstep.turnsCompleted()) + " ping " + std::to_string(f.pingMs) + " latency " +
+           std::to_string(f.latencyMs) + " input-delay " + std::to_string(f.inputDelayMs);
+}
+
 void NetSendQuit() { SendSimple(NetMessageType::Forfeit); }
 
 void NetSendSystemLine(const std::string& text) { Session().SendSystemLine(text); }

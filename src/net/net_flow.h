@@ -83,6 +83,10 @@ void NetFlushInputQueues();
 void NetTurnEndHash(std::uint64_t hash);
 bool NetTakeDesync();
 
+// The lockstep's figures of the match so far, for the trace: turns completed and the averages the
+// info panel shows ("turns T ping P latency L input-delay D", milliseconds).
+std::string NetMatchFigures();
+
 // The quit message, and a system chat line ("%s IS DISCONNECTED.").
 void NetSendQuit();
 void NetSendSystemLine(const std::string& text);

@@ -97,6 +97,8 @@ play_whole_match() {
   cmp -s <(head -n "$n" "$WORK/host.frames") <(head -n "$n" "$WORK/join.frames") ||
     fail "the two machines' match traces differ: $(diff <(head -n "$n" "$WORK/host.frames") <(head -n "$n" "$WORK/join.frames") | head -4 | tr '\n' ' ')"
   echo "$n match frames agree"
+  # The lockstep's own figures, for whoever compares them with the link.
+  grep -h " net match " "$WORK/host.trace" "$WORK/join.trace" | sed 's/^/  /' || true
 }
 
 [[ ${NET_MATCH_FUNCTIONS_ONLY:-} ]] && return 0
