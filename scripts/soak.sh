@@ -29,16 +29,18 @@ trap cleanup EXIT
 export XDG_RUNTIME_DIR=$work/run # a lock of our own: other copies of the game may be running
 mkdir -p "$XDG_RUNTIME_DIR"
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
+# Mesa draws on the CPU here; one thread of it, so that the soak keeps to one core.
+export LP_NUM_THREADS=${LP_NUM_THREADS:-0}
 # Memory errors and undefined behaviour end the run with a report. Leaks are not asked for: Mesa
 # keeps memory for the process's life that shows as leaks at exit (see scripts/run-tests.sh).
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 sanitized=no
-if ldd "$game" 2>/dev/null | grep -q 'libasan'; then sanitized=yes; fi
+if ldd "$game" 2>/dev/null | grep libasan >/dev/null; then sanitized=yes; fi
 
-run_game() { # run_game USER_DIR TRACE FRAMES [more options]
+run_game() { # run_game USER_DIR TRACE FRAMES [more options], in a subshell of its own: it becomes the game
   local user=$1 trace=$2 frames=$3; shift 3
-  "$game" --data "$build/data" --user-dir "$user" --video offscreen --audio none --windowed=1 \
+  exec "$game" --data "$build/data" --user-dir "$user" --video offscreen --audio none --windowed=1 \
       --fixed-step 16 --trace "$trace" --frames "$frames" "$@"
 }
 
@@ -47,7 +49,7 @@ run_game() { # run_game USER_DIR TRACE FRAMES [more options]
 skip_logos="5 key down SPACE
 7 key up SPACE"
 echo "$skip_logos" >"$work/probe.rec"
-run_game "$work/probe-user" "$work/probe.trace" 1500 --replay "$work/probe.rec" >"$work/probe.log" 2>&1 ||
+(run_game "$work/probe-user" "$work/probe.trace" 1500 --replay "$work/probe.rec") >"$work/probe.log" 2>&1 ||
   { echo "the probe run failed:" >&2; cat "$work/probe.log" >&2; exit 1; }
 menu=$(awk '$2 == "flow" && $3 == "MenuState" { print $1; exit }' "$work/probe.trace")
 [ -n "$menu" ] || { echo "no title menu within 1500 frames; states: $(awk '$2 == "flow" { printf "%s ", $3 }' "$work/probe.trace")" >&2; exit 1; }
@@ -69,7 +71,7 @@ while kill -0 "$game_pid" 2>/dev/null; do
   size=$(stat -c %s "$work/trace" 2>/dev/null || echo 0)
   if [ "$size" -gt "$offset" ]; then
     # Only whole lines; a line still being written comes with the next look.
-    tail -c +$((offset + 1)) "$work/trace" | head -c $((size - offset)) >"$work/chunk"
+    tail -c +$((offset + 1)) "$work/trace" >"$work/chunk"
     head -n "$(tr -cd '\n' <"$work/chunk" | wc -c)" "$work/chunk" >"$work/lines"
     offset=$((offset + $(wc -c <"$work/lines")))
     read -r estimate seed < <(awk -v est="$estimate" -v seed="$seed" '
