@@ -231,12 +231,12 @@ void MatchState(FlowController& flow) {
     if (g_game.NetGame) NetSendLocalInput();
     if (g_layers.camera) g_layers.camera->Update();
     InfoPanelStep();
-    if (g_game.MatchStepFlag) {
-        g_match->Update(g_clock.frameDelta);
-        if (g_match->frames != tracedMatchFrames) {
-            tracedMatchFrames = g_match->frames;
-            g_trace.MatchFrame(g_match->frames, HashMatchState(*g_match));
-        }
+    // Every frame advances the match, in a network match by the lockstep's fixed frame length;
+    // the step flag only marks a turn boundary, where the exit menu and the test keys may act.
+    g_match->Update(g_clock.frameDelta);
+    if (g_match->frames != tracedMatchFrames) {
+        tracedMatchFrames = g_match->frames;
+        g_trace.MatchFrame(g_match->frames, HashMatchState(*g_match));
     }
     g_layers.main.Update();
     g_layers.overlay.Update();

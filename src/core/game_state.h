@@ -70,7 +70,7 @@ struct GameState {
     bool creditsAllSeen = false;
 
     // The match.
-    bool MatchStepFlag = false;  // the match may advance this frame (set per frame by the lockstep)
+    bool MatchStepFlag = false;  // a turn boundary: the exit menu and test keys may act (set per frame by the lockstep)
     bool matchOver = false;
     bool exitMenuJustClosed = false;
 
