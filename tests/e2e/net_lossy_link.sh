@@ -14,4 +14,8 @@ relay_pid=$!
 sleep 1
 alive "$relay_pid" || fail "the relay did not start: $(cat "$WORK/relay.log")"
 play_whole_match "$port" "127.0.0.1:$relay_port"
+# A turn as long as the round trip holds several frames, and every one of them moves the match.
+read -r frames turns < <(awk '$2 == "net" && $3 == "match" { print $5, $7; exit }' "$WORK/host.trace")
+[[ -n ${frames:-} && $frames -gt $((turns + turns / 2)) ]] ||
+  fail "the match advanced ${frames:-?} frames in ${turns:-?} turns: not several frames a turn over an 80 ms link"
 echo "network match over a lossy link: ok"
