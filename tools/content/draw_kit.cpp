@@ -58,7 +58,7 @@ void StarPath(cairo_t* cr, double cx, double cy, double outer, double inner, int
     cairo_close_path(cr);
 }
 
-void CentredLabel(cairo_t* cr, const std::string& text, double cx, double cy, double size, Rgb fill, Rgb edge) {
+void TextPath(cairo_t* cr, const std::string& text, double cx, double cy, double size) {
     cairo_font_options_t* options = cairo_font_options_create();
     cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
     cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
@@ -69,9 +69,13 @@ void CentredLabel(cairo_t* cr, const std::string& text, double cx, double cy, do
     cairo_set_font_size(cr, size);
     cairo_text_extents_t ext;
     cairo_text_extents(cr, text.c_str(), &ext);
-    double x = cx - ext.width / 2 - ext.x_bearing, y = cy - ext.height / 2 - ext.y_bearing;
-    cairo_move_to(cr, x, y);
+    cairo_new_path(cr);
+    cairo_move_to(cr, cx - ext.width / 2 - ext.x_bearing, cy - ext.height / 2 - ext.y_bearing);
     cairo_text_path(cr, text.c_str());
+}
+
+void CentredLabel(cairo_t* cr, const std::string& text, double cx, double cy, double size, Rgb fill, Rgb edge) {
+    TextPath(cr, text, cx, cy, size);
     SetColour(cr, edge);
     cairo_set_line_width(cr, std::max(1.5, size / 9));
     cairo_stroke_preserve(cr);

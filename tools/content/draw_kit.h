@@ -14,6 +14,8 @@ Picture Panel(int w, int h, double hue, double rimWidth = 2.0, double glassAlpha
 // A soft round glow, brightest in the middle.
 void Glow(cairo_t* cr, double cx, double cy, double radius, Rgb colour, double alpha);
 // Five-pointed star path.
+// The labels' text face, centred on (cx, cy), as a new path to fill and stroke as one likes.
+void TextPath(cairo_t* cr, const std::string& text, double cx, double cy, double size);
 void StarPath(cairo_t* cr, double cx, double cy, double outer, double inner, int points, double turn);
 // Text in a DejaVu face through Cairo's toy API with hinting switched off (same output everywhere).
 void CentredLabel(cairo_t* cr, const std::string& text, double cx, double cy, double size, Rgb fill, Rgb edge);

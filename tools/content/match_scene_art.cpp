@@ -68,8 +68,9 @@ void Debris(cairo_t* cr, const ArenaLook& a, Dice& dice, int kind) {
 void AddArenaDecorations(const std::vector<ArenaLook>& arenas, PackOutput& out, std::vector<SheetSample>& samples) {
     for (std::size_t i = 0; i < arenas.size(); ++i) {
         const ArenaLook& a = arenas[i];
-        char folder[32];
-        std::snprintf(folder, sizeof folder, "TEXTURE/DECOR/ARENA%02zu/", i);
+        char number[24];
+        std::snprintf(number, sizeof number, "%02zu", i);
+        const std::string folder = "TEXTURE/DECOR/ARENA" + std::string(number) + "/";
         // The far sky: darker than the background, with the arena's own hue in its haze.
         Picture far = SpaceBackdrop(640, 480, a.hue + 25, a.seed * 7 + 3, 0.6);
         AddPicture(out, folder, "FAR", far, PictureFormat::Jpeg);

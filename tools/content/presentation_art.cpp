@@ -15,23 +15,6 @@ namespace {
 constexpr double kPi = std::numbers::pi;
 const std::string kMenu = "TEXTURE/MENU/";
 
-// The same text face as the labels, as a path to fill and stroke as one likes.
-void TextPath(cairo_t* cr, const std::string& text, double cx, double cy, double size) {
-    cairo_font_options_t* options = cairo_font_options_create();
-    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
-    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
-    cairo_set_font_options(cr, options);
-    cairo_font_options_destroy(options);
-    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
-    cairo_set_font_size(cr, size);
-    cairo_text_extents_t ext;
-    cairo_text_extents(cr, text.c_str(), &ext);
-    cairo_new_path(cr);
-    cairo_move_to(cr, cx - ext.width / 2 - ext.x_bearing, cy - ext.height / 2 - ext.y_bearing);
-    cairo_text_path(cr, text.c_str());
-}
-
 // Glowing letters: a soft halo in `halo`, a dark edge, then a vertical gradient from `top` to
 // `bottom`.
 void GlowingText(cairo_t* cr, const std::string& text, double cx, double cy, double size, Rgb top, Rgb bottom, Rgb halo) {
