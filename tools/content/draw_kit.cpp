@@ -74,6 +74,14 @@ void TextPath(cairo_t* cr, const std::string& text, double cx, double cy, double
     cairo_text_path(cr, text.c_str());
 }
 
+double SizeToFit(cairo_t* cr, const std::string& text, double size, double maxWidth) {
+    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+    cairo_set_font_size(cr, size);
+    cairo_text_extents_t ext;
+    cairo_text_extents(cr, text.c_str(), &ext);
+    return ext.width > maxWidth ? size * maxWidth / ext.width : size;
+}
+
 void CentredLabel(cairo_t* cr, const std::string& text, double cx, double cy, double size, Rgb fill, Rgb edge) {
     TextPath(cr, text, cx, cy, size);
     SetColour(cr, edge);

@@ -16,6 +16,8 @@ void Glow(cairo_t* cr, double cx, double cy, double radius, Rgb colour, double a
 // Five-pointed star path.
 // The labels' text face, centred on (cx, cy), as a new path to fill and stroke as one likes.
 void TextPath(cairo_t* cr, const std::string& text, double cx, double cy, double size);
+// The size at which the labels' face sets `text` no wider than maxWidth, at most `size`.
+double SizeToFit(cairo_t* cr, const std::string& text, double size, double maxWidth);
 void StarPath(cairo_t* cr, double cx, double cy, double outer, double inner, int points, double turn);
 // Text in a DejaVu face through Cairo's toy API with hinting switched off (same output everywhere).
 void CentredLabel(cairo_t* cr, const std::string& text, double cx, double cy, double size, Rgb fill, Rgb edge);

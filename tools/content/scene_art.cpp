@@ -306,7 +306,9 @@ void AddScenePictures(PackOutput& out, std::vector<SheetSample>& samples) {
         Canvas c(640, 480);
         c.Paint(back, 0, 0);
         Glow(c.cr(), 320, 220, 220, Hsv(280 + i * 20, 0.7, 1.0), 0.35);
-        CentredLabel(c.cr(), logoText[i][0], 320, 210, 64, {1, 0.95, 1}, Hsv(280, 0.8, 0.25));
+        // A margin of 60 pixels each side: the longest title would otherwise touch the edges.
+        const double titleSize = SizeToFit(c.cr(), logoText[i][0], 64, 520);
+        CentredLabel(c.cr(), logoText[i][0], 320, 210, titleSize, {1, 0.95, 1}, Hsv(280, 0.8, 0.25));
         CentredLabel(c.cr(), logoText[i][1], 320, 290, 24, Hsv(200, 0.3, 1), {0.05, 0.02, 0.15});
         Picture logo = c.ToPicture();
         AddPicture(out, "TEXTURE/LOGO/", "LOGO" + std::to_string(i), logo, PictureFormat::Jpeg);
