@@ -13,7 +13,7 @@
 #include "match/scene/board_view.h"
 #include "match/scene/match_banners.h"
 #include "match/scene/match_scene.h"
-#include "match_fixture.h"
+#include "../match_fixture.h"
 #include "platform/window.h"
 
 namespace z3 {
