@@ -589,8 +589,9 @@ void NetSession::OnDisconnected(EnetPeerId peer) {
     ResetSelectionCounts();
     // On the joining side the session was the host's: it ends with him.
     if (!hosting_) disconnected_ = true;
-    PeerLostEvent.Set();
+    // Presence first: whoever wakes on the lost peer must already see nobody there.
     UpdatePresence();
+    PeerLostEvent.Set();
 }
 
 void NetSession::DropRemote(EnetPeerId peer) {
