@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# scripts/fuzz.sh NAME [SECONDS]   fuzzes one target (default 60 s)
+# scripts/fuzz.sh NAME [SECONDS]   fuzzes one target (default 60 s); NAME,NAME,... several in turn
 # scripts/fuzz.sh all [SECONDS]    fuzzes every target in turn, SECONDS each, and ends with a table
 #
 # Builds the libFuzzer targets with clang, ASan and UBSan in build-fuzz/. A target is every folder
@@ -11,7 +11,7 @@
 # One fuzzer runs at a time, on one core. Run it under `nice -n 15` on a shared machine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-usage="usage: scripts/fuzz.sh NAME|all [SECONDS]"
+usage="usage: scripts/fuzz.sh NAME[,NAME...]|all [SECONDS]"
 what=${1:?$usage}
 seconds=${2:-60}
 [[ $seconds =~ ^[0-9]+$ && $seconds -gt 0 ]] || { echo "$usage" >&2; exit 2; }
@@ -23,8 +23,11 @@ for dir in fuzz/*/; do
   [ -f "fuzz/$name/${name}_fuzz.cpp" ] && targets+=("$name")
 done
 if [ "$what" != all ]; then
-  [ -f "fuzz/$what/${what}_fuzz.cpp" ] || { echo "no fuzz target '$what' (have: ${targets[*]})" >&2; exit 2; }
-  targets=("$what")
+  IFS=, read -r -a wanted <<<"$what"
+  for name in "${wanted[@]}"; do
+    [ -f "fuzz/$name/${name}_fuzz.cpp" ] || { echo "no fuzz target '$name' (have: ${targets[*]})" >&2; exit 2; }
+  done
+  targets=("${wanted[@]}")
 fi
 
 scripts/install-deps.sh
