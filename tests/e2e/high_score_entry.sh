@@ -6,7 +6,6 @@
 # many) is saved as ZED, its bytes complemented in the settings file.
 source "$(dirname "$0")/lib.sh"
 
-click() { echo "$1 pointer $2 $3"; echo "$(( $1 + 1 )) button down 1"; echo "$(( $1 + 4 )) button up 1"; }
 mkdir -p "$WORK/user"
 touch "$WORK/user/BetaTest.hbk"
 # Title, 1PLAYER, TOURNAMENT; a key ends the stage story; GO on the selection (320, 149) and the

@@ -32,3 +32,6 @@ expect_states_in_order() {
 write_replay() { local f=$1; shift; printf '%s\n' "$@" > "$f"; }
 # A key pressed at a frame and let go two frames later.
 press() { echo "$2 key down $1"; echo "$(( $2 + 2 )) key up $1"; }
+# A click of the left button at (X, Y) at a frame: the pointer placed, the button pressed a frame
+# later and let go three frames after that.
+click() { echo "$1 pointer $2 $3"; echo "$(( $1 + 1 )) button down 1"; echo "$(( $1 + 4 )) button up 1"; }

@@ -6,7 +6,6 @@ source "$(dirname "$0")/lib.sh"
 
 # Positions on the 640 x 480 screen: GAME LEVEL is the first row of the GAME page (y 301); its
 # arrows stand at x 323 and 485.
-click() { echo "$1 pointer $2 $3"; echo "$(( $1 + 1 )) button down 1"; echo "$(( $1 + 4 )) button up 1"; }
 game_page_click() {  # to the GAME page, one click on an arrow, then back out and EXIT
   write_replay "$1" "$(press RETURN 10)" "$(press O 150)" "$(press G 250)" "$(click 400 "$2" 301)" \
     "$(press ESCAPE 450)" "$(press ESCAPE 550)" "$(press ESCAPE 650)"

@@ -4,7 +4,6 @@
 # the default keys; left unbound, A does nothing.
 source "$(dirname "$0")/lib.sh"
 
-click() { echo "$1 pointer $2 $3"; echo "$(( $1 + 1 )) button down 1"; echo "$(( $1 + 4 )) button up 1"; }
 # Title, OPTIONS, KEYS; a click on player 1's LEFT button (299, 269) and then CAPTURED (A binds it,
 # ESCAPE leaves it); back to the title, 1PLAYER, PRACTICE, GO on the selection and on the versus
 # screen; in the match the key MOVE is pressed three times, once the pieces fall.

@@ -6,7 +6,6 @@
 # the tournament completed in the settings file.
 source "$(dirname "$0")/lib.sh"
 
-click() { echo "$1 pointer 320 140"; echo "$(($1 + 1)) button down 1"; echo "$(($1 + 4)) button up 1"; }
 mkdir -p "$WORK/user"
 touch "$WORK/user/BetaTest.hbk"
 {
@@ -14,7 +13,7 @@ touch "$WORK/user/BetaTest.hbk"
   press 1 150
   press T 200
   # GO on player selection and on the versus screen, a click to leave a story, F5 to win.
-  for ((f = 300; f < 3150; f += 60)); do click $f; press F5 $((f + 40)); done
+  for ((f = 300; f < 3150; f += 60)); do click $f 320 140; press F5 $((f + 40)); done
   # The credits: END for the next page, SPACE to leave once every page was seen.
   for ((f = 3150; f < 7600; f += 60)); do press END $f; press SPACE $((f + 30)); done
 } | sort -n -s -k1,1 > "$WORK/tour.rec"
