@@ -65,6 +65,9 @@ SettingsRecord RecordFrom(const GameSettings& s) {
     r.SetU32(layout::kNetAllBonus, s.netAllBonus);
     r.SetU32(layout::kNetLevelLimit, s.netLevelLimit);
     r.SetU32(layout::kNetMatchKind, s.netMatchKind);
+    r.SetU32(layout::kNetcode, s.netcode);
+    r.SetU16(layout::kReplayDemos, s.replayDemos);
+    r.SetU16(layout::kRumbleOff, s.rumbleOff);
     r.SetText(layout::kSessionName, s.sessionName);
     r.SetText(layout::kPlayerName, s.playerName);
     r.SetText(layout::kIpAddress, s.ipAddress);
@@ -110,6 +113,9 @@ void CopyRecord(const SettingsRecord& r, GameSettings& s) {
     s.netAllBonus = AtMost(r.U32(layout::kNetAllBonus), 1, d.netAllBonus);
     s.netLevelLimit = AtMost(r.U32(layout::kNetLevelLimit), 1, d.netLevelLimit);
     s.netMatchKind = AtMost(r.U32(layout::kNetMatchKind), 1, d.netMatchKind);
+    s.netcode = AtMost(r.U32(layout::kNetcode), 1, d.netcode);
+    s.replayDemos = static_cast<std::uint16_t>(AtMost(r.U16(layout::kReplayDemos), 1, d.replayDemos));
+    s.rumbleOff = static_cast<std::uint16_t>(AtMost(r.U16(layout::kRumbleOff), 1, d.rumbleOff));
     s.sessionName = r.Text(layout::kSessionName).value_or(d.sessionName);
     s.playerName = r.Text(layout::kPlayerName).value_or(d.playerName);
     s.ipAddress = r.Text(layout::kIpAddress).value_or(d.ipAddress);

@@ -52,6 +52,10 @@ struct GameSettings {
     std::uint32_t netAllBonus = 0;
     std::uint32_t netLevelLimit = 1;
     std::uint32_t netMatchKind = 0;  // 0 practice, 1 tournament
+    std::uint32_t netcode = 0;       // 0 ROLLBACK, 1 DELAY (the host's choice)
+
+    std::uint16_t replayDemos = 0;  // 1: demo matches are kept as replays too
+    std::uint16_t rumbleOff = 0;    // 1: gamepads never rumble
     std::string sessionName = "TEST";
     std::string playerName = "PLAYER";
     std::string ipAddress = "000.000.000.000";

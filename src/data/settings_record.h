@@ -31,9 +31,12 @@ inline constexpr Field kPlayerKeys{28, 2 * 4 * 2};
 inline constexpr Field kPauseKey{44, 2};
 inline constexpr Field kMusicVolume{46, 4};
 inline constexpr Field kSoundVolume{50, 4};
-inline constexpr Field kReserved54{54, 4};
+// Beyond the original record: two fields that it leaves reserved and writes as 0 carry the options
+// added since, each with 0 as its default, so a file written by an older build reads as defaults.
+inline constexpr Field kNetcode{54, 4};  // 0 ROLLBACK, 1 DELAY
 inline constexpr Field kMusicChoice{58, 4};
-inline constexpr Field kReserved62{62, 4};
+inline constexpr Field kReplayDemos{62, 2};  // 0 demo matches are not kept as replays, 1 they are
+inline constexpr Field kRumbleOff{64, 2};    // 0 pads rumble, 1 they do not
 inline constexpr Field kSoundChoice{66, 4};
 inline constexpr Field kPlayerDelays{70, 2 * 4};
 inline constexpr Field kExtraArenaUnlocked{78, 4};
@@ -62,8 +65,8 @@ inline constexpr std::size_t kTextFieldSize = 100;
 
 inline constexpr std::array kFieldOrder{
     kFormatNumber, kReserved4, kGameLevel, kStartSpeed, kAllBonus, kLevelLimit, kMouseSpeed,
-    kPlayerKeys, kPauseKey, kMusicVolume, kSoundVolume, kReserved54, kMusicChoice, kReserved62,
-    kSoundChoice, kPlayerDelays, kExtraArenaUnlocked, kTournamentCompleted, kMusicVolumePercent,
+    kPlayerKeys, kPauseKey, kMusicVolume, kSoundVolume, kNetcode, kMusicChoice, kReplayDemos,
+    kRumbleOff, kSoundChoice, kPlayerDelays, kExtraArenaUnlocked, kTournamentCompleted, kMusicVolumePercent,
     kSoundVolumePercent, kHighScores, kHighScoreNames, kNetGameLevel, kNetStartSpeed, kNetAllBonus,
     kNetLevelLimit, kNetMatchKind, kSessionName, kPlayerName, kIpAddress, kIpPort, kDisplayWidth,
     kDisplayHeight, kDisplayRefresh, kDisplayBorders};

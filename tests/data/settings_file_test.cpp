@@ -32,6 +32,9 @@ GameSettings Changed() {
     s.displayWidth = 1024;
     s.displayHeight = 768;
     s.displayRefresh = 60;
+    s.netcode = 1;
+    s.replayDemos = 1;
+    s.rumbleOff = 1;
     return s;
 }
 
@@ -43,6 +46,9 @@ void ExpectStored(const GameSettings& s, const GameSettings& expected) {
     EXPECT_EQ(s.highScoreName, expected.highScoreName);
     EXPECT_EQ(s.sessionName, expected.sessionName);
     EXPECT_EQ(s.displayWidth, expected.displayWidth);
+    EXPECT_EQ(s.netcode, expected.netcode);
+    EXPECT_EQ(s.replayDemos, expected.replayDemos);
+    EXPECT_EQ(s.rumbleOff, expected.rumbleOff);
 }
 
 TEST(SettingsFile, DefaultsSitAtTheirOffsets) {
@@ -230,6 +236,8 @@ TEST(SettingsFile, OutOfRangeValuesFallBackToTheirDefault) {
         {"tournament", 82, 0xFFFFFFFF, false}, {"music percent", 86, 101, false},
         {"sound percent", 90, 200, false},   {"net level", 134, 9, false},
         {"net speed", 138, 10, false},       {"net kind", 150, 2, false},
+        {"netcode", 54, 2, false},           {"replay demos", 62, 2, true},
+        {"rumble off", 64, 7, true},
     };
     const GameSettings defaults;
     const auto valid = SettingsFileImage(Changed());
