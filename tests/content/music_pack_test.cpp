@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -25,6 +26,64 @@ namespace {
 
 constexpr std::uint16_t kRate = 44100;
 constexpr double kWindow = 0.05; // loudness is measured over 50 ms
+
+// The game's player and mixer on a module held in memory, rendering block by block. The
+// instruments `silenced` names are muted by zeroing their sample data, so that their notes still
+// take their voices and the song runs exactly as before.
+class PlayerRun {
+public:
+    PlayerRun(const std::vector<std::uint8_t>& bytes, std::uint16_t rate, bool stereo, const std::function<bool(std::size_t)>& silenced = {})
+        : stereo_(stereo) {
+        registerDrivers();
+        setWaveOutputPath((dir_ / "unused.wav").string());
+        AudioDeviceRequest request{kWaveFileDevice, std::uint16_t(kFormat16Bit | (stereo ? kFormatStereo : 0)), rate};
+        EXPECT_EQ(openAudio(request), 0);
+        MemoryFile file;
+        file.Assign(bytes, "TRACK.XM");
+        EXPECT_EQ(loadModule(file, module_), 0);
+        if (!module_) return;
+        for (std::size_t i = 0; silenced && i < module_->instruments.size(); ++i) {
+            if (!silenced(i)) continue;
+            for (ModuleSample& s : module_->instruments[i].samples) std::fill(s.sample.data.begin(), s.sample.data.end(), std::uint8_t(0));
+        }
+        setGameChannelPanning(*module_);
+        openVoices(module_->channels);
+        EXPECT_EQ(playModule(), 0);
+    }
+    ~PlayerRun() {
+        if (module_) {
+            stopModule();
+            closeVoices();
+            freeModule(module_);
+        }
+        closeAudio();
+        setWaveOutputPath("");
+    }
+    PlayerRun(const PlayerRun&) = delete;
+    PlayerRun& operator=(const PlayerRun&) = delete;
+
+    const MusicModule* module() const { return module_.get(); }
+    // The next `frames` frames, as (left, right) pairs of full scale (mono: both the same).
+    const std::vector<std::pair<double, double>>& Next(std::size_t frames) {
+        const std::size_t width = stereo_ ? 4 : 2;
+        buffer_.resize(frames * width);
+        renderAudio(buffer_.data(), buffer_.size());
+        frames_.resize(frames);
+        for (std::size_t i = 0; i < frames; ++i) {
+            const std::uint8_t* f = buffer_.data() + i * width;
+            const double l = std::int16_t(f[0] | f[1] << 8) / 32768.0;
+            frames_[i] = {l, stereo_ ? std::int16_t(f[2] | f[3] << 8) / 32768.0 : l};
+        }
+        return frames_;
+    }
+
+private:
+    test::TempDir dir_;
+    bool stereo_;
+    std::unique_ptr<MusicModule> module_;
+    std::vector<std::uint8_t> buffer_;
+    std::vector<std::pair<double, double>> frames_;
+};
 
 // One pass of a song through the game's player and mixer.
 struct OurRender {
@@ -38,32 +97,14 @@ struct OurRender {
 
 OurRender RenderOurs(const std::vector<std::uint8_t>& bytes, double maxSeconds) {
     OurRender out;
-    test::TempDir dir;
-    registerDrivers();
-    setWaveOutputPath((dir / "unused.wav").string());
-    AudioDeviceRequest request{kWaveFileDevice, kFormat16Bit | kFormatStereo, kRate};
-    EXPECT_EQ(openAudio(request), 0);
-    MemoryFile file;
-    file.Assign(bytes, "TRACK.XM");
-    std::unique_ptr<MusicModule> module;
-    EXPECT_EQ(loadModule(file, module), 0);
-    if (!module) {
-        closeAudio();
-        return out;
-    }
-    setGameChannelPanning(*module);
-    const int restart = module->restartPosition;
-    openVoices(module->channels);
-    EXPECT_EQ(playModule(), 0);
+    PlayerRun run(bytes, kRate, true);
+    if (!run.module()) return out;
+    const int restart = run.module()->restartPosition;
     const std::size_t frames = std::size_t(kRate * kWindow);
-    std::vector<std::uint8_t> buffer(frames * 4);
     int previousOrder = -1;
     for (std::size_t w = 0; double(w) * kWindow < maxSeconds; ++w) {
-        renderAudio(buffer.data(), buffer.size());
         double sum = 0;
-        for (std::size_t i = 0; i < frames; ++i) {
-            const double l = std::int16_t(buffer[4 * i] | buffer[4 * i + 1] << 8) / 32768.0;
-            const double r = std::int16_t(buffer[4 * i + 2] | buffer[4 * i + 3] << 8) / 32768.0;
+        for (const auto& [l, r] : run.Next(frames)) {
             out.peak = std::max({out.peak, std::abs(l), std::abs(r)});
             sum += (l + r) * (l + r) / 4;
         }
@@ -80,11 +121,6 @@ OurRender RenderOurs(const std::vector<std::uint8_t>& bytes, double maxSeconds) 
         }
         previousOrder = p.order;
     }
-    stopModule();
-    closeVoices();
-    freeModule(module);
-    closeAudio();
-    setWaveOutputPath("");
     return out;
 }
 
@@ -221,6 +257,125 @@ TEST_F(MusicPack, EveryTrackPlaysAMinuteOfMusicThenLoopsSeamlessly) {
     }
 }
 
+// What each instrument the composer makes is for: how long one strike of it lasts where it is
+// one-shot (seconds at C-4), or that it holds a loop for notes of any length.
+struct InstrumentRole {
+    const char* name;
+    bool looped;
+    double shortest, longest; // seconds at C-4 of the whole sample
+};
+constexpr InstrumentRole kInstrumentRoles[] = {
+    {"lead", true, 0.002, 1.0},   {"pad", true, 0.002, 1.0},         {"bass", true, 0.002, 1.0},
+    {"figure", true, 0.002, 1.0}, {"bridge bell", true, 0.002, 1.0}, {"kick", false, 0.15, 0.6},
+    {"snare", false, 0.12, 0.5},  {"closed hat", false, 0.03, 0.2},  {"open hat", false, 0.2, 0.8},
+    {"crash", false, 0.8, 3.0},   {"tom", false, 0.2, 0.8},          {"colour", false, 0.04, 1.2},
+};
+
+// The share of a signal's energy that its loudest 1 % of values carry: near 1 for a lone spike
+// in silence, a few per cent for a sound spread over time.
+double LoudestPercentShare(std::vector<double> v) {
+    double total = 0;
+    for (double& x : v) total += x *= x;
+    if (total <= 0) return 1;
+    const std::size_t top = std::max<std::size_t>(1, v.size() / 100);
+    std::nth_element(v.begin(), v.begin() + long(top - 1), v.end(), std::greater<>());
+    double loudest = 0;
+    for (std::size_t i = 0; i < top; ++i) loudest += v[i];
+    return loudest / total;
+}
+
+TEST_F(MusicPack, EveryInstrumentHoldsSoundSpreadOverALengthThatFitsItsRole) {
+    for (const auto& [name, bytes] : Tracks()) {
+        MemoryFile file;
+        file.Assign(bytes, name);
+        std::unique_ptr<MusicModule> module;
+        ASSERT_EQ(loadModule(file, module), 0) << name;
+        for (const ModuleInstrument& ins : module->instruments) {
+            SCOPED_TRACE(name + " " + ins.name);
+            const auto role = std::find_if(std::begin(kInstrumentRoles), std::end(kInstrumentRoles),
+                                           [&](const InstrumentRole& r) { return ins.name == r.name; });
+            ASSERT_NE(role, std::end(kInstrumentRoles)) << "an instrument the table does not know";
+            ASSERT_EQ(ins.samples.size(), 1u);
+            const ModuleSample& sample = ins.samples[0];
+            const std::vector<double> v = SampleValues(sample.sample);
+            ASSERT_FALSE(v.empty());
+            EXPECT_TRUE(std::any_of(v.begin(), v.end(), [](double x) { return x != 0; })) << "all zeros";
+            EXPECT_LT(LoudestPercentShare(v), 0.5) << "one spike carries most of the sound";
+            // C-4 plays the sample at 8363 Hz moved by its relative note and finetune.
+            const double rate = 8363.0 * std::exp2((sample.relativeNote + sample.finetune / 128.0) / 12.0);
+            const double seconds = double(v.size()) / rate;
+            EXPECT_EQ(sample.sample.isLooped(), role->looped);
+            EXPECT_GE(seconds, role->shortest);
+            EXPECT_LE(seconds, role->longest);
+            if (role->looped) {
+                EXPECT_GE(sample.sample.loopEnd - sample.sample.loopStart, (sample.sample.is16Bit() ? 2u : 1u) * 128u) << "a loop too short for a tone";
+            }
+        }
+        freeModule(module);
+    }
+}
+
+// The instruments that the notes of a module play.
+std::set<std::size_t> PlayedInstruments(const MusicModule& module) {
+    std::set<std::size_t> played;
+    for (const ModulePattern& p : module.patterns)
+        for (const auto& c : Cells(p))
+            if (c[0] >= 1 && c[0] <= 96 && c[1] >= 1 && c[1] <= module.instruments.size()) played.insert(c[1] - 1u);
+    return played;
+}
+
+// Energy of each 50 ms window of one pass through the song (mono, 22 050 Hz: enough to weigh
+// what is heard, at half the cost), with the instruments `silenced` names muted.
+std::vector<double> WindowEnergies(const std::vector<std::uint8_t>& bytes, std::size_t windows, const std::function<bool(std::size_t)>& silenced) {
+    constexpr std::uint16_t rate = 22050;
+    PlayerRun run(bytes, rate, false, silenced);
+    std::vector<double> energy;
+    for (std::size_t w = 0; w < windows && run.module(); ++w) {
+        double sum = 0;
+        for (const auto& frame : run.Next(std::size_t(rate * kWindow))) sum += frame.first * frame.first;
+        energy.push_back(sum);
+    }
+    return energy;
+}
+
+// Each instrument the notes play, heard alone, is loud enough against the whole mix where it
+// plays: a drum that renders as silence or a lone click, or a part buried under the others, fails.
+TEST_F(MusicPack, EveryInstrumentTheNotesPlayIsHeardInTheMix) {
+    for (const auto& [name, bytes] : Tracks()) {
+        SCOPED_TRACE(name);
+        MemoryFile file;
+        file.Assign(bytes, name);
+        std::unique_ptr<MusicModule> module;
+        ASSERT_EQ(loadModule(file, module), 0);
+        const std::set<std::size_t> played = PlayedInstruments(*module);
+        std::vector<std::string> names;
+        for (const ModuleInstrument& ins : module->instruments) names.push_back(ins.name);
+        freeModule(module);
+        // One pass: the intro and the loop, as long as the song runs before it jumps back.
+        const OurRender pass = RenderOurs(bytes, 400);
+        ASSERT_GT(pass.loopEnd, 0);
+        const std::size_t windows = std::size_t(pass.loopEnd / kWindow);
+        const std::vector<double> mix = WindowEnergies(bytes, windows, {});
+        for (std::size_t i : played) {
+            const std::vector<double> alone = WindowEnergies(bytes, windows, [i](std::size_t k) { return k != i; });
+            // Over the windows where it sounds (louder than -50 dBFS), its share of the mix.
+            double own = 0, all = 0;
+            std::size_t sounding = 0;
+            const double floor = std::pow(10.0, -5.0) * 22050 * kWindow;
+            for (std::size_t w = 0; w < alone.size() && w < mix.size(); ++w) {
+                if (alone[w] < floor) continue;
+                own += alone[w];
+                all += mix[w];
+                ++sounding;
+            }
+            const double shareDb = all > 0 && own > 0 ? 10 * std::log10(own / all) : -99.0;
+            EXPECT_GT(sounding, 0u) << names[i] << " never sounds";
+            // A hi-hat sits about 20 dB under the mix and is still heard; 25 dB under it, a part is lost.
+            EXPECT_GT(shareDb, -25.0) << names[i] << " is not heard: " << sounding << " windows";
+        }
+    }
+}
+
 // openmpt123 plays the song once; its loudness, window by window, must follow ours. Our player
 // reads the first row a row later (on the tick the speed names), so ours may lag by a row.
 TEST_F(MusicPack, AnIndependentPlayerHearsTheSameSongs) {
@@ -258,7 +413,9 @@ TEST_F(MusicPack, AnIndependentPlayerHearsTheSameSongs) {
 TEST(MusicPlans, NoTwoTracksShareTheirMelody) {
     std::vector<std::vector<std::pair<int, int>>> shapes;
     for (const TrackPlan& plan : MusicPlans()) {
-        const ComposedTrack track = Compose(plan);
+        ComposedTrack track;
+        std::string error;
+        ASSERT_TRUE(Compose(plan, track, error)) << error;
         std::vector<std::pair<int, int>> shape; // (step from the note before, length)
         for (std::size_t i = 1; i < track.melody.size(); ++i)
             shape.emplace_back(track.melody[i].pitch - track.melody[i - 1].pitch, track.melody[i].length);

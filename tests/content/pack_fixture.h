@@ -2,6 +2,7 @@
 // The generated pack as the game reads it: its package, and the text tables loaded from it.
 #include "data/game_tables.h"
 #include "data/package_file.h"
+#include "sound/audio_sample.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,17 @@
 #include <vector>
 
 namespace z3::content {
+
+// A sample's values of full scale, 8- or 16-bit, as the mixer reads them.
+inline std::vector<double> SampleValues(const AudioSample& s) {
+    std::vector<double> v;
+    if (s.is16Bit()) {
+        for (std::uint32_t i = 0; i + 1 < s.length; i += 2) v.push_back(std::int16_t(s.data[i] | s.data[i + 1] << 8) / 32768.0);
+    } else {
+        for (std::uint32_t i = 0; i < s.length; ++i) v.push_back(std::int8_t(s.data[i]) / 128.0);
+    }
+    return v;
+}
 
 class PackFixture : public ::testing::Test {
 protected:

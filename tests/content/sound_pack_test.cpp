@@ -16,19 +16,44 @@
 namespace z3::content {
 namespace {
 
+// What each kind of effect may be: interface ticks are short and quieter, match events and
+// jingles louder, voices may pause between words. Every effect starts at once (its sound within
+// 20 ms of its first byte; the decoder of an MPEG stream adds its own fixed delay) and no quiet
+// stretch inside it, or after it, runs longer than its kind allows.
+struct EffectRole {
+    const char* name;
+    double longest;        // seconds of the whole effect
+    double loudnessLow, loudnessHigh;
+    double longestQuiet;   // seconds below -50 dBFS between its first and last sound
+    double longestTail;    // seconds below -50 dBFS after its last sound
+    double heardBelow;     // how far under its loudness (dB) its beginning is heard
+};
+// A listener hears a sound begin 30 dB under its loudest part; a spoken word may begin with a
+// soft consonant ("Flint!"), heard 40 dB under its vowel.
+constexpr EffectRole kInterface{"interface", 0.6, 0.09, 0.2, 0.03, 0.1, 30};
+constexpr EffectRole kEvent{"event", 2.5, 0.15, 0.3, 0.15, 0.3, 30};
+constexpr EffectRole kVoice{"voice", 2.5, 0.15, 0.3, 0.35, 0.35, 40};
+constexpr double kStartWithin = 0.02;
+constexpr double kMinusOneDbfs = 0.8913;
+
+const EffectRole& RoleOf(const std::string& file) {
+    for (const char* tick : {"CLICK.WAV", "MOVE.WAV", "ROTATE.WAV", "DROP.WAV", "MENUMOVE.WAV", "SELECT.WAV"})
+        if (file == tick) return kInterface;
+    for (const char* voice : {"LAUGH_", "SAD_", "NAME_"})
+        if (file.starts_with(voice)) return kVoice;
+    return kEvent;
+}
+
 struct Heard {
     double seconds = 0;
     double peak = 0;      // of full scale
     double loudness = 0;  // RMS of the loudest tenth of a second, of full scale
+    double start = -1;    // seconds to the first 10 ms louder than `heardBelow` under its loudness
+    double longestQuiet = 0, tail = 0; // seconds below -50 dBFS: inside, and after the last sound
 };
 
-Heard Listen(const AudioSample& s) {
-    std::vector<double> v;
-    if (s.is16Bit()) {
-        for (std::uint32_t i = 0; i + 1 < s.length; i += 2) v.push_back(std::int16_t(s.data[i] | s.data[i + 1] << 8) / 32768.0);
-    } else {
-        for (std::uint32_t i = 0; i < s.length; ++i) v.push_back(std::int8_t(s.data[i]) / 128.0);
-    }
+Heard Listen(const AudioSample& s, double heardBelow) {
+    const std::vector<double> v = SampleValues(s);
     Heard h;
     h.seconds = double(v.size()) / s.rate;
     const std::size_t window = std::max<std::size_t>(1, std::min<std::size_t>(v.size(), s.rate / 10));
@@ -40,6 +65,25 @@ Heard Listen(const AudioSample& s) {
         best = std::max(best, sum);
     }
     h.loudness = std::sqrt(best / double(window));
+    // 10 ms steps: where the sound begins, and the quiet stretches.
+    const std::size_t step = std::max<std::size_t>(1, s.rate / 100);
+    double quiet = 0;
+    bool sounded = false;
+    for (std::size_t from = 0; from < v.size(); from += step) {
+        const std::size_t to = std::min(v.size(), from + step);
+        double e = 0;
+        for (std::size_t i = from; i < to; ++i) e += v[i] * v[i];
+        const double rms = std::sqrt(e / double(to - from));
+        if (h.start < 0 && rms > h.loudness * std::pow(10.0, -heardBelow / 20)) h.start = double(from) / s.rate;
+        if (rms < 0.00316) {
+            quiet += double(to - from) / s.rate;
+        } else {
+            if (sounded) h.longestQuiet = std::max(h.longestQuiet, quiet);
+            sounded = true;
+            quiet = 0;
+        }
+    }
+    h.tail = quiet;
     return h;
 }
 
@@ -68,13 +112,21 @@ TEST_F(SoundPack, EveryEffectLoadsCleanAndLevelled) {
             sample = std::move(*decoded);
             mpegVersions.insert(sample.rate >= 32000 ? 1 : sample.rate >= 16000 ? 2 : 25);
         }
-        const Heard h = Listen(sample);
+        const std::string& name = tables_->sfxFileName[i];
+        const EffectRole& role = RoleOf(name);
+        const Heard h = Listen(sample, role.heardBelow);
+        // The MPEG decoder's fixed delay: 529 samples of its filter bank and one granule of 576.
+        const double delay = path.ends_with(".MP3") ? 1105.0 / sample.rate : 0.0;
         EXPECT_GT(h.seconds, 0.03);
-        EXPECT_LT(h.seconds, 2.5) << "an effect, not a song";
-        EXPECT_LT(h.peak, 0.95) << "clipped or too close to it";
-        // Every effect at one level, the clicks and ticks somewhat below: no effect drowns another.
-        EXPECT_GT(h.loudness, 0.09);
-        EXPECT_LT(h.loudness, 0.3);
+        EXPECT_LT(h.seconds, role.longest) << role.name;
+        EXPECT_GE(h.start, 0) << "silent";
+        EXPECT_LE(h.start, kStartWithin + delay) << "starts late";
+        EXPECT_LE(h.longestQuiet, role.longestQuiet) << "a silent stretch inside it";
+        EXPECT_LE(h.tail, role.longestTail) << "a silent tail";
+        EXPECT_LE(h.peak, kMinusOneDbfs) << "a peak above -1 dBFS";
+        // Every effect at its kind's level: no effect drowns another.
+        EXPECT_GT(h.loudness, role.loudnessLow) << role.name;
+        EXPECT_LT(h.loudness, role.loudnessHigh) << role.name;
     }
     EXPECT_EQ(layouts, (std::set<std::string>{"8 mono", "8 stereo", "16 mono", "16 stereo"}));
     EXPECT_EQ(mpegVersions, (std::set<int>{1, 2, 25}));

@@ -187,17 +187,19 @@ Signal CharacterSigh(const std::string& key, double rate) {
     return s;
 }
 
-void AddCharacterVoices(PackOutput& out) {
+bool AddCharacterVoices(PackOutput& out, std::string& error) {
     // Laughs in 16 bits, sighs in 8, at rates the wave reader meets nowhere else.
     const WaveLayout laugh{22050, 16, false}, sigh{16000, 8, false};
     for (const VoiceLook& v : kVoices) {
+        const std::string laughPath = std::string("SON/LAUGH_") + v.key + ".WAV", sighPath = std::string("SON/SAD_") + v.key + ".WAV";
         Signal a = CharacterLaugh(v.key, laugh.rate);
-        LevelEffect(a, laugh.rate, kEffectLevel);
-        out.Add(std::string("SON/LAUGH_") + v.key + ".WAV", WaveFileBytes(a, {}, laugh));
+        if (!LevelEffect(a, laugh.rate, kEffectLevel, laughPath, error)) return false;
+        out.Add(laughPath, WaveFileBytes(a, {}, laugh));
         Signal b = CharacterSigh(v.key, sigh.rate);
-        LevelEffect(b, sigh.rate, kEffectLevel);
-        out.Add(std::string("SON/SAD_") + v.key + ".WAV", WaveFileBytes(b, {}, sigh));
+        if (!LevelEffect(b, sigh.rate, kEffectLevel, sighPath, error)) return false;
+        out.Add(sighPath, WaveFileBytes(b, {}, sigh));
     }
+    return true;
 }
 
 } // namespace z3::content

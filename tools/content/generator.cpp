@@ -31,9 +31,7 @@ bool GeneratePack(const GeneratorOptions& options, PackOutput& out, std::string&
     std::vector<ArenaLook> arenas;
     if (!ReadHeadLooks(options.contentDir, heads, error) || !ReadArenaLooks(options.contentDir, arenas, error)) return false;
     out.Add("MUSIQUE/MUSNULL.XM", SilentModuleBytes());
-    AddMusic(out);
-    AddSoundEffects(out);
-    AddCharacterVoices(out);
+    if (!AddMusic(out, error) || !AddSoundEffects(out, error) || !AddCharacterVoices(out, error)) return false;
     if (!AddSpokenNames(out, error)) return false;
     AddArenaMeshes(out);
     std::vector<Picture> fontSheets;

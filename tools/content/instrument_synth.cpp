@@ -164,7 +164,7 @@ void TuneToRate(XmSampleData& sample, double hz) {
     sample.finetune = static_cast<std::int8_t>(std::clamp<long>(std::lround((semitones - whole) * 128.0), -128, 127));
 }
 
-XmInstrumentData MakeTone(const ToneRecipe& r) {
+bool MakeTone(const ToneRecipe& r, XmInstrumentData& ins, std::string& error) {
     const bool inharmonic = r.shape == ToneShape::Bell || r.shape == ToneShape::Mallet;
     const int loopCycles = r.chorus ? 128 : inharmonic ? 16 : 4;
     const int strike = StrikeCycles(r.shape);
@@ -190,6 +190,7 @@ XmInstrumentData MakeTone(const ToneRecipe& r) {
     }
     // A few samples of fade-in, so that a note never starts with a jump.
     for (int i = 0; i < 24 && i < strikeLength; ++i) s[std::size_t(i)] *= i / 24.0;
+    if (!CheckFinite(s, "instrument \"" + r.name + "\"", error)) return false;
     NormalizePeak(s, 0.97);
 
     XmSampleData sample;
@@ -201,7 +202,7 @@ XmInstrumentData MakeTone(const ToneRecipe& r) {
     sample.loopLength = std::uint32_t(loopLength);
     TuneToRate(sample, kC4 * kPeriod);
 
-    XmInstrumentData ins;
+    ins = {};
     ins.name = r.name;
     ins.samples.push_back(std::move(sample));
     ins.volume = VolumeEnvelope(r);
@@ -217,7 +218,7 @@ XmInstrumentData MakeTone(const ToneRecipe& r) {
         ins.panning.loopStart = 0;
         ins.panning.loopEnd = 3;
     }
-    return ins;
+    return true;
 }
 
 namespace {
@@ -230,7 +231,9 @@ Signal Kick(double rate, const DrumRecipe& d) {
         phase += hz / rate;
         return SineWave(phase) * Decay(t, 0.16 / d.tone) * Attack(t, 0.001);
     });
-    MixInto(s, NoiseBurst(rate, 0.01, 8000, 2000, 0.003, d.seed), 0, 0.35 * d.punch);
+    // The beater's click on top: a few milliseconds of bright noise, what small speakers hear of
+    // a kick.
+    MixInto(s, NoiseBurst(rate, 0.012, 9000, 2500, 0.003, d.seed), 0, 0.7 * d.punch);
     return s;
 }
 
@@ -299,7 +302,7 @@ Signal Timpani(double rate, const DrumRecipe& d) {
 
 } // namespace
 
-XmInstrumentData MakeDrum(const DrumRecipe& d) {
+bool MakeDrum(const DrumRecipe& d, XmInstrumentData& ins, std::string& error) {
     const double rate = kDrumRate;
     Signal s;
     switch (d.kind) {
@@ -323,6 +326,7 @@ XmInstrumentData MakeDrum(const DrumRecipe& d) {
     case DrumKind::Metal: s = Bell(rate, 0.5, 420 * d.tone, 0.18, {{1.0, 1.0}, {2.41, 0.8}, {3.77, 0.6}, {5.93, 0.45}, {8.12, 0.3}}); break;
     case DrumKind::Timpani: s = Timpani(rate, d); break;
     }
+    if (!CheckFinite(s, "drum \"" + d.name + "\"", error)) return false;
     FadeEnds(s, rate, 0.0, 0.01);
     NormalizePeak(s, 0.97);
 
@@ -330,10 +334,10 @@ XmInstrumentData MakeDrum(const DrumRecipe& d) {
     sample.name = d.name;
     sample.values = Quantise(s, false);
     TuneToRate(sample, rate);
-    XmInstrumentData ins;
+    ins = {};
     ins.name = d.name;
     ins.samples.push_back(std::move(sample));
-    return ins;
+    return true;
 }
 
 } // namespace z3::content

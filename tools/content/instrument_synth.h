@@ -41,7 +41,9 @@ struct ToneRecipe {
     std::uint32_t seed = 1;
 };
 
-XmInstrumentData MakeTone(const ToneRecipe& recipe);
+// Both makers fail (false, with the instrument named in `error`) when the synthesis gives a value
+// that is not a finite number, instead of levelling it into silence.
+bool MakeTone(const ToneRecipe& recipe, XmInstrumentData& out, std::string& error);
 
 enum class DrumKind { Kick, Snare, Clap, ClosedHat, OpenHat, Tom, Crash, Shaker, Rim, Metal, Timpani };
 
@@ -54,7 +56,7 @@ struct DrumRecipe {
 };
 
 // A drum sounds as synthesised when played at C-4; other notes tune it.
-XmInstrumentData MakeDrum(const DrumRecipe& recipe);
+bool MakeDrum(const DrumRecipe& recipe, XmInstrumentData& out, std::string& error);
 
 // Relative note and finetune that make C-4 play a sample at `hz` samples a second.
 void TuneToRate(XmSampleData& sample, double hz);

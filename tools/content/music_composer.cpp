@@ -156,7 +156,7 @@ public:
         channels_ = int(layout.size());
     }
 
-    ComposedTrack Compose();
+    bool Compose(ComposedTrack& track, std::string& error);
 
 private:
     int Pick(int n) { return int((dice_.Next() * 0.5 + 0.5) * n) % std::max(n, 1); }
@@ -173,7 +173,7 @@ private:
     void WritePads(const Section& s);
     void WriteFigure(const Section& s);
     void WriteDrums(const Section& s);
-    std::vector<XmInstrumentData> Instruments() const;
+    bool Instruments(std::vector<XmInstrumentData>& list, std::string& error) const;
 
     int Channel(Role role) const { return channelOf_[role]; }
     // The first channel present among the roles.
@@ -617,6 +617,12 @@ void Composer::WriteFigure(const Section& s) {
     }
 }
 
+// The kick's body is a full-scale sine that lands with the bass, and the kick, the snare, a clap
+// and a crash may all strike on one row: these levels leave the busiest mixes (four on the floor
+// under a loud chorus) under full scale.
+constexpr int kKickLevel = 42;
+constexpr double kDrumMix = 0.9;
+
 void Composer::WriteDrums(const Section& s) {
     const Groove16 g = GrooveOf(plan_.groove);
     const int kick = Channel(kKick), snare = ChannelFor({kSnare, kKick}), hat = ChannelFor({kHat, kKick});
@@ -624,54 +630,57 @@ void Composer::WriteDrums(const Section& s) {
     const int steps = int(std::string(g.kick).size());
     const int stride = std::max(1, rowsPerBar_ / steps);
     auto level = [](char c, int base) { return c == 'X' ? base + 6 : c == 'g' ? base / 3 : base; };
+    auto hit = [&](int channel, int row, int pitch, std::uint8_t instrument, int volume, std::uint8_t effect = 0, std::uint8_t parameter = 0) {
+        Note(channel, row, pitch, instrument, std::max(1, int(std::lround(volume * kDrumMix))), effect, parameter);
+    };
     for (int b = 0; b < s.bars; ++b) {
         const int row = (s.firstBar + b) * rowsPerBar_;
         const bool fillBar = b == s.bars - 1;
         const int fillFrom = fillBar ? rowsPerBar_ / 2 : rowsPerBar_;
         // A crash marks the start of a section, and every second phrase of the last one; on a
         // shared drum channel the kick written after it wins.
-        if (b == 0 && s.part != Part::Intro) Note(perc, row, 60, kCrashIns, Volume(34, s.energy));
-        if (s.energy >= 3 && b % 4 == 0 && b > 0) Note(perc, row, 60, kCrashIns, Volume(28, s.energy));
+        if (b == 0 && s.part != Part::Intro) hit(perc, row, 60, kCrashIns, Volume(34, s.energy));
+        if (s.energy >= 3 && b % 4 == 0 && b > 0) hit(perc, row, 60, kCrashIns, Volume(28, s.energy));
         for (int k = 0; k < steps; ++k) {
             const int at = k * stride;
             if (at >= fillFrom) break;
             const int r = row + at;
             // Lightest first: a louder part on a shared channel takes the cell.
             if (g.hat[k] != '.' && (s.energy >= 1 || s.part == Part::Intro || k % 2 == 0))
-                Note(hat, r, 60, kHatIns, Volume(level(g.hat[k], 24) - (k % 2 ? 4 : 0), s.energy));
-            if (g.open[k] != '.' && s.energy >= 2) Note(hat, r, 60, kOpenHatIns, Volume(24, s.energy));
+                hit(hat, r, 60, kHatIns, Volume(level(g.hat[k], 24) - (k % 2 ? 4 : 0), s.energy));
+            if (g.open[k] != '.' && s.energy >= 2) hit(hat, r, 60, kOpenHatIns, Volume(24, s.energy));
             if (g.extra[k] != '.' && (s.energy >= 1 || g.extraKind == DrumKind::Rim || g.extraKind == DrumKind::Shaker)) {
                 const int tomPitch = g.extraKind == DrumKind::Tom ? 60 - 5 * (k % 3) : 60;
-                Note(perc, r, tomPitch, kExtraIns, Volume(level(g.extra[k], 30), s.energy));
+                hit(perc, r, tomPitch, kExtraIns, Volume(level(g.extra[k], 30), s.energy));
             }
-            if (s.energy >= 1 && g.kick[k] != '.') Note(kick, r, 60, kKickIns, Volume(level(g.kick[k], 50), s.energy));
+            if (s.energy >= 1 && g.kick[k] != '.') hit(kick, r, 60, kKickIns, Volume(level(g.kick[k], kKickLevel), s.energy));
             if (s.energy >= 1 && g.snare[k] != '.' && (s.energy >= 2 || g.snare[k] != 'g'))
-                Note(snare, r, 60, kSnareIns, Volume(level(g.snare[k], 42), s.energy));
-            if (s.part == Part::Bridge && s.energy == 0 && k == 0 && b % 2 == 0) Note(kick, r, 60, kKickIns, 30);
+                hit(snare, r, 60, kSnareIns, Volume(level(g.snare[k], 42), s.energy));
+            if (s.part == Part::Bridge && s.energy == 0 && k == 0 && b % 2 == 0) hit(kick, r, 60, kKickIns, 30);
         }
         if (!fillBar) continue;
         // The fill: snare sixteenths swelling, a run down the toms, or a roll from one struck note.
         const int kind = Pick(3);
         const int half = rowsPerBar_ / 2;
-        Note(kick, row + half, 60, kKickIns, 46);
+        hit(kick, row + half, 60, kKickIns, kKickLevel - 4);
         for (int at = half; at < rowsPerBar_; ++at) {
             const int r = row + at;
             const double rise = double(at - half) / half;
             if (kind == 0) {
-                Note(snare, r, 60, kSnareIns, int(18 + 34 * rise));
+                hit(snare, r, 60, kSnareIns, int(18 + 34 * rise));
             } else if (kind == 1) {
-                if (at % 2 == 0) Note(perc, r, 67 - (at - half) * 2, kTomIns, 44);
-                else Note(snare, r, 60, kSnareIns, int(14 + 20 * rise));
+                if (at % 2 == 0) hit(perc, r, 67 - (at - half) * 2, kTomIns, 44);
+                else hit(snare, r, 60, kSnareIns, int(14 + 20 * rise));
             } else {
                 // Multi retrigger: every three ticks, two steps louder each time.
-                if (at == half) Note(snare, r, 60, kSnareIns, 18, 27, 0xA3);
+                if (at == half) hit(snare, r, 60, kSnareIns, 18, 27, 0xA3);
                 else Effect(snare, r, 27, 0xA3);
             }
         }
     }
 }
 
-std::vector<XmInstrumentData> Composer::Instruments() const {
+bool Composer::Instruments(std::vector<XmInstrumentData>& list, std::string& error) const {
     const std::uint32_t seed = plan_.seed;
     const double bright = plan_.brightness;
     auto tone = [&](const char* name, ToneShape shape, double brightness) {
@@ -682,7 +691,11 @@ std::vector<XmInstrumentData> Composer::Instruments() const {
         r.seed = seed + static_cast<std::uint32_t>(std::string(name).size());
         return r;
     };
-    std::vector<XmInstrumentData> list;
+    auto add = [&](auto make, const auto& recipe) {
+        list.emplace_back();
+        return make(recipe, list.back(), error);
+    };
+    list.clear();
     ToneRecipe lead = tone("lead", plan_.lead, bright);
     lead.attack = 1;
     lead.decay = 14;
@@ -696,7 +709,7 @@ std::vector<XmInstrumentData> Composer::Instruments() const {
         lead.decay = 10;
         lead.vibratoDepth = 0;
     }
-    list.push_back(MakeTone(lead));
+    if (!add(MakeTone, lead)) return false;
 
     ToneRecipe pad = tone("pad", plan_.pad, bright * 0.8);
     pad.chorus = true;
@@ -706,14 +719,14 @@ std::vector<XmInstrumentData> Composer::Instruments() const {
     pad.sustain = 52;
     pad.fadeout = 500;
     pad.autoPan = true;
-    list.push_back(MakeTone(pad));
+    if (!add(MakeTone, pad)) return false;
 
     ToneRecipe bass = tone("bass", plan_.bassTone, 0.7);
     bass.attack = 0;
     bass.decay = 12;
     bass.sustain = 44;
     bass.fadeout = 2400;
-    list.push_back(MakeTone(bass));
+    if (!add(MakeTone, bass)) return false;
 
     ToneRecipe figure = tone("figure", plan_.figureTone, bright);
     figure.attack = 0;
@@ -721,25 +734,28 @@ std::vector<XmInstrumentData> Composer::Instruments() const {
     figure.decay = plan_.figure == Figure::Counter ? 20 : 6;
     figure.sustain = 44;
     figure.fadeout = 1800;
-    list.push_back(MakeTone(figure));
+    if (!add(MakeTone, figure)) return false;
 
     const double deep = plan_.groove == Groove::Industrial || plan_.groove == Groove::Rock ? 0.9 : 1.0;
-    list.push_back(MakeDrum({"kick", DrumKind::Kick, deep, plan_.groove == Groove::Ambient ? 0.6 : 1.0, seed + 1}));
-    list.push_back(MakeDrum({"snare", DrumKind::Snare, 1.0, 1.0, seed + 2}));
-    list.push_back(MakeDrum({"closed hat", DrumKind::ClosedHat, 1.0, 1.0, seed + 3}));
-    list.push_back(MakeDrum({"open hat", DrumKind::OpenHat, 1.0, 1.0, seed + 4}));
-    list.push_back(MakeDrum({"crash", DrumKind::Crash, 1.0, 1.0, seed + 5}));
-    list.push_back(MakeDrum({"tom", DrumKind::Tom, 1.0, 1.0, seed + 6}));
-    list.push_back(MakeDrum({"colour", GrooveOf(plan_.groove).extraKind, 1.0, 1.0, seed + 7}));
+    const DrumRecipe drums[] = {
+        {"kick", DrumKind::Kick, deep, plan_.groove == Groove::Ambient ? 0.6 : 1.0, seed + 1},
+        {"snare", DrumKind::Snare, 1.0, 1.0, seed + 2},
+        {"closed hat", DrumKind::ClosedHat, 1.0, 1.0, seed + 3},
+        {"open hat", DrumKind::OpenHat, 1.0, 1.0, seed + 4},
+        {"crash", DrumKind::Crash, 1.0, 1.0, seed + 5},
+        {"tom", DrumKind::Tom, 1.0, 1.0, seed + 6},
+        {"colour", GrooveOf(plan_.groove).extraKind, 1.0, 1.0, seed + 7},
+    };
+    for (const DrumRecipe& d : drums)
+        if (!add(MakeDrum, d)) return false;
 
     ToneRecipe bridge = tone("bridge bell", ToneShape::Bell, bright);
     bridge.percussive = true;
     bridge.decay = 18;
-    list.push_back(MakeTone(bridge));
-    return list;
+    return add(MakeTone, bridge);
 }
 
-ComposedTrack Composer::Compose() {
+bool Composer::Compose(ComposedTrack& track, std::string& error) {
     PlanSections();
     for (const Section& s : sections_) {
         if (s.part != Part::Intro) {
@@ -761,7 +777,7 @@ ComposedTrack Composer::Compose() {
     // The loop closes with a jump back to its first pattern (the restart position says the same).
     SongEffect(grid_.rows - 1, 11, 1);
 
-    ComposedTrack track;
+    track = {};
     XmSong& song = track.song;
     song.name = plan_.title;
     song.channels = static_cast<std::uint16_t>(channels_);
@@ -785,15 +801,18 @@ ComposedTrack Composer::Compose() {
         if (index == song.patterns.size()) song.patterns.push_back(std::move(p));
         song.order.push_back(static_cast<std::uint8_t>(index));
     }
-    song.instruments = Instruments();
+    if (!Instruments(song.instruments, error)) {
+        error = std::string("MUSIQUE/") + plan_.file + ": " + error;
+        return false;
+    }
     track.melody = melody_;
     track.introSeconds = introBars_ * rowsPerBar_ * RowSeconds();
     track.loopSeconds = (grid_.rows - 4 * rowsPerBar_) * RowSeconds();
-    return track;
+    return true;
 }
 
 } // namespace
 
-ComposedTrack Compose(const TrackPlan& plan) { return Composer(plan).Compose(); }
+bool Compose(const TrackPlan& plan, ComposedTrack& track, std::string& error) { return Composer(plan).Compose(track, error); }
 
 } // namespace z3::content

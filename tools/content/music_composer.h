@@ -9,6 +9,7 @@
 #include "content/xm_writer.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace z3::content {
@@ -52,6 +53,7 @@ struct ComposedTrack {
     double loopSeconds = 0;
 };
 
-ComposedTrack Compose(const TrackPlan& plan);
+// false, with the track and the sound named in `error`, when an instrument cannot be made.
+bool Compose(const TrackPlan& plan, ComposedTrack& track, std::string& error);
 
 } // namespace z3::content

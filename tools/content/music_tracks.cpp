@@ -76,8 +76,13 @@ const std::vector<TrackPlan>& MusicPlans() {
     return plans;
 }
 
-void AddMusic(PackOutput& out) {
-    for (const TrackPlan& plan : MusicPlans()) out.Add(std::string("MUSIQUE/") + plan.file, XmFileBytes(Compose(plan).song));
+bool AddMusic(PackOutput& out, std::string& error) {
+    for (const TrackPlan& plan : MusicPlans()) {
+        ComposedTrack track;
+        if (!Compose(plan, track, error)) return false;
+        out.Add(std::string("MUSIQUE/") + plan.file, XmFileBytes(track.song));
+    }
+    return true;
 }
 
 } // namespace z3::content

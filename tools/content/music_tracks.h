@@ -2,6 +2,7 @@
 #include "content/music_composer.h"
 #include "content/pack_output.h"
 
+#include <string>
 #include <vector>
 
 namespace z3::content {
@@ -10,7 +11,7 @@ namespace z3::content {
 // selection, the three versus moods, the first versus screen, the credits and the stories.
 const std::vector<TrackPlan>& MusicPlans();
 
-// Composes every track into MUSIQUE/.
-void AddMusic(PackOutput& out);
+// Composes every track into MUSIQUE/; false, with the track and sound named, when one fails.
+bool AddMusic(PackOutput& out, std::string& error);
 
 } // namespace z3::content

@@ -17,11 +17,13 @@ void Clean(Signal& s, double rate) {
 }
 } // namespace
 
-void LevelEffect(Signal& s, double rate, double level) {
+bool LevelEffect(Signal& s, double rate, double level, std::string_view sound, std::string& error) {
+    if (!CheckFinite(s, sound, error)) return false;
     Clean(s, rate);
     const double loud = LoudestRms(s, rate, 0.1);
     if (loud > 0) Scale(s, level / loud);
     if (Peak(s) > kEffectPeak) NormalizePeak(s, kEffectPeak);
+    return true;
 }
 
 namespace {
@@ -247,7 +249,9 @@ Signal Meter(double r) {
         const double hz = NoteHz(C5 + interval - 12);
         Signal voice = Render(r, 0.8, [&, phase = 0.0](double t) mutable {
             phase += hz * (1.0 + 0.06 * t) / r;
-            return filter.LowPass(SawWave(phase, hz / r), r, 300 + 5000 * t, 0.4) * Window(t, 0, 0.5, 0.2, 0.8);
+            // It swells over half a second, but is heard from the moment the meter starts.
+            const double swell = 0.3 + 0.7 * std::min(1.0, t / 0.5);
+            return filter.LowPass(SawWave(phase, hz / r), r, 300 + 5000 * t, 0.4) * swell * Window(t, 0, 0.01, 0.2, 0.8);
         });
         MixInto(s, voice, 0, 0.3);
     }
@@ -338,13 +342,15 @@ const EffectRecipe kEffects[] = {
 
 } // namespace
 
-void AddSoundEffects(PackOutput& out) {
+bool AddSoundEffects(PackOutput& out, std::string& error) {
     for (const EffectRecipe& e : kEffects) {
         const double rate = e.layout.rate;
+        const std::string path = std::string("SON/") + e.file;
         Stereo s = e.make(rate);
         if (!e.layout.stereo) {
-            LevelEffect(s.left, rate, e.level);
+            if (!LevelEffect(s.left, rate, e.level, path, error)) return false;
         } else {
+            if (!CheckFinite(s.left, path, error) || !CheckFinite(s.right, path, error)) return false;
             // Both sides take one gain, measured on what a listener hears of them together, so
             // that the picture between them stays.
             if (s.right.empty()) s.right = s.left;
@@ -358,8 +364,9 @@ void AddSoundEffects(PackOutput& out) {
             Scale(s.left, gain);
             Scale(s.right, gain);
         }
-        out.Add(std::string("SON/") + e.file, WaveFileBytes(s.left, s.right, e.layout));
+        out.Add(path, WaveFileBytes(s.left, s.right, e.layout));
     }
+    return true;
 }
 
 } // namespace z3::content

@@ -4,10 +4,13 @@
 #include "content/sound_effects.h"
 #include "content/wave_writer.h"
 #include "data/byte_order.h"
+#include "data/memory_file.h"
+#include "sound/sample_readers.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 namespace z3::content {
 
@@ -97,6 +100,32 @@ void Trim(Signal& s, double rate) {
     s = Signal(s.begin() + long(first), s.begin() + long(last));
 }
 
+// lame: quiet, no tag frame (it would carry nothing but the encoder's name), mono, constant bit
+// rate, resampled to the stream's rate; the wave on standard input, MPEG on standard output.
+bool Encode(const Signal& voice, const WaveLayout& layout, const SpokenName& n, std::vector<std::uint8_t>& mpeg, std::string& error) {
+    mpeg.clear();
+    if (!RunProgram("lame", {"--quiet", "-t", "-m", "m", "--cbr", "-b", n.bitrate, "--resample", n.rate, "-", "-"},
+                    WaveFileBytes(voice, {}, layout), mpeg, error))
+        return false;
+    if (mpeg.empty()) {
+        error = std::string("lame gave nothing for ") + n.file;
+        return false;
+    }
+    return true;
+}
+
+// The peak of full scale the game hears after decoding, or -1 when it cannot decode it.
+double DecodedPeak(const std::vector<std::uint8_t>& mpeg) {
+    MemoryFile file;
+    file.Assign(mpeg, "NAME.MP3");
+    const std::optional<AudioSample> sample = decodeMpegAudio(file);
+    if (!sample || sample->length < 2) return -1;
+    int peak = 0;
+    for (std::uint32_t i = 0; i + 1 < sample->length; i += 2)
+        peak = std::max(peak, std::abs(int(std::int16_t(sample->data[i] | sample->data[i + 1] << 8))));
+    return peak / 32768.0;
+}
+
 } // namespace
 
 bool AddSpokenNames(PackOutput& out, std::string& error) {
@@ -111,18 +140,26 @@ bool AddSpokenNames(PackOutput& out, std::string& error) {
             return false;
         }
         Trim(voice, rate);
-        LevelEffect(voice, rate, kEffectLevel);
+        const std::string path = std::string("SON/") + n.file;
+        if (!LevelEffect(voice, rate, kEffectLevel, path, error)) return false;
         const WaveLayout layout{static_cast<std::uint32_t>(rate), 16, false};
-        // lame: quiet, no tag frame (it would carry nothing but the encoder's name), mono, constant
-        // bit rate, resampled to the stream's rate; the wave on standard input, MPEG on standard output.
-        if (!RunProgram("lame", {"--quiet", "-t", "-m", "m", "--cbr", "-b", n.bitrate, "--resample", n.rate, "-", "-"},
-                        WaveFileBytes(voice, {}, layout), mpeg, error))
-            return false;
-        if (mpeg.empty()) {
-            error = std::string("lame gave nothing for ") + n.file;
-            return false;
+        // The encoder's filtering lifts some peaks past the level they had: the name is decoded as
+        // the game decodes it and, while a peak passes -1 dBFS, encoded again that much quieter.
+        for (int attempt = 0;; ++attempt) {
+            if (!Encode(voice, layout, n, mpeg, error)) return false;
+            const double peak = DecodedPeak(mpeg);
+            if (peak < 0) {
+                error = path + ": the game's decoder cannot read what lame made";
+                return false;
+            }
+            if (peak <= kEffectPeak) break;
+            if (attempt == 3) {
+                error = path + ": the encoded name peaks above -1 dBFS however quiet it is made";
+                return false;
+            }
+            Scale(voice, kEffectPeak / peak * 0.99);
         }
-        out.Add(std::string("SON/") + n.file, std::move(mpeg));
+        out.Add(path, std::move(mpeg));
     }
     return true;
 }

@@ -102,14 +102,16 @@ double Biquad::Process(double x) {
 }
 
 double SweepFilter::LowPass(double x, double rate, double cutoff, double resonance) {
-    // The form is stable only while f stays well below 1: twice oversampled keeps it there.
-    const double f = 2.0 * std::sin(kTwoPi / 4.0 * std::clamp(cutoff, 20.0, rate * 0.4) / rate);
+    // The integrators are solved for the sample they produce (trapezoidal integration), so the
+    // feedback can never gain more than it loses: no cutoff and no resonance makes it blow up.
+    const double g = std::tan(kTwoPi / 2.0 * std::clamp(cutoff, 10.0, rate * 0.49) / rate);
     const double damping = 2.0 * (1.0 - std::clamp(resonance, 0.0, 0.95));
-    for (int pass = 0; pass < 2; ++pass) {
-        const double high = x - low_ - damping * band_;
-        band_ += f * high;
-        low_ += f * band_;
-    }
+    const double a1 = 1.0 / (1.0 + g * (g + damping)), a2 = g * a1, a3 = g * a2;
+    const double v3 = x - state2_;
+    band_ = a1 * state1_ + a2 * v3;
+    low_ = state2_ + a2 * state1_ + a3 * v3;
+    state1_ = 2.0 * band_ - state1_;
+    state2_ = 2.0 * low_ - state2_;
     return low_;
 }
 
@@ -126,6 +128,16 @@ double Window(double t, double start, double rise, double fall, double end) {
     if (rise > 0 && t < start + rise) v = (t - start) / rise;
     if (fall > 0 && t > end - fall) v = std::min(v, (end - t) / fall);
     return v;
+}
+
+bool AllFinite(const Signal& s) {
+    return std::all_of(s.begin(), s.end(), [](double v) { return std::isfinite(v); });
+}
+
+bool CheckFinite(const Signal& s, std::string_view sound, std::string& error) {
+    if (AllFinite(s)) return true;
+    error = std::string(sound) + ": the synthesis gave values that are not finite numbers (a filter ran away?)";
+    return false;
 }
 
 double Peak(const Signal& s) {

@@ -3,6 +3,8 @@
 // instruments: oscillators, noise, filters, envelopes and level tools. Everything is plain double
 // arithmetic with fixed seeds, so the same call always gives the same samples.
 #include <cstdint>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace z3::content {
@@ -48,15 +50,18 @@ private:
     double x1_ = 0, x2_ = 0, y1_ = 0, y2_ = 0;
 };
 
-// A resonant low-pass whose cutoff may change every sample (Chamberlin state-variable form).
+// A resonant low-pass whose cutoff may change every sample: the state-variable filter in its
+// trapezoidal form, which stays stable at every cutoff up to the Nyquist frequency (the older
+// Chamberlin form ran away to infinity above about a third of the rate).
 class SweepFilter {
 public:
-    // cutoff in Hz, resonance 0 (none) .. 0.95.
+    // cutoff in Hz (kept between 10 Hz and just under half the rate), resonance 0 (none) .. 0.95.
     double LowPass(double x, double rate, double cutoff, double resonance);
     double BandPass() const { return band_; }
 
 private:
     double low_ = 0, band_ = 0;
+    double state1_ = 0, state2_ = 0; // the two integrators' memories
 };
 
 // A one-pole low-pass: each sample moves `amount` (0..1) of the way toward the input.
@@ -76,6 +81,11 @@ double Attack(double t, double attack);
 double Window(double t, double start, double rise, double fall, double end);
 
 // Levels.
+// True when every value is a number (no infinity, no NaN): a filter that ran away shows here
+// before levelling could turn it into silence or a lone spike.
+bool AllFinite(const Signal& s);
+// The same as a generator step: false, with `error` naming the sound, when a value is not finite.
+bool CheckFinite(const Signal& s, std::string_view sound, std::string& error);
 double Peak(const Signal& s);
 double Rms(const Signal& s);
 // The RMS of the loudest `seconds`-long stretch: how loud a short sound is heard.
