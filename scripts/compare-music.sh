@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # scripts/compare-music.sh [BUILD_DIR] [OUT_DIR]: renders every track of the content pack once
 # through the game's own player (zandrel3-xm2wav) and once through openmpt123, side by side in
-# OUT_DIR (default BUILD_DIR/music-renders) with a spectrogram of each when sox is there, then
-# runs the test that compares their loudness window by window.
+# OUT_DIR (default BUILD_DIR/music-renders) with a spectrogram of each, and of every effect in
+# OUT_DIR/effects, when sox is there; then runs the test that compares their loudness window by window.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
@@ -24,4 +24,12 @@ for module in "$build"/data/MUSIQUE/*.XM; do
   fi
   echo "$name: $seconds s"
 done
+# The effects are wave files sox reads as they are: one spectrogram each, to look at.
+if command -v sox >/dev/null; then
+  mkdir -p "$out/effects"
+  for effect in "$build"/data/SON/*.WAV; do
+    name=$(basename "$effect" .WAV)
+    sox "$effect" -n remix - spectrogram -x 600 -y 257 -t "$name" -o "$out/effects/$name.png"
+  done
+fi
 "$build/tests/tests_content" --gtest_filter='MusicPack.AnIndependentPlayerHearsTheSameSongs'
