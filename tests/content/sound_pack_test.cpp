@@ -4,6 +4,7 @@
 #include "data/memory_file.h"
 #include "sound/audio_sample.h"
 #include "sound/sample_readers.h"
+#include "content/synth_kit.h"
 #include "pack_fixture.h"
 
 #include <gtest/gtest.h>
@@ -27,12 +28,16 @@ struct EffectRole {
     double longestQuiet;   // seconds below -50 dBFS between its first and last sound
     double longestTail;    // seconds below -50 dBFS after its last sound
     double heardBelow;     // how far under its loudness (dB) its beginning is heard
+    double rumble;         // the largest share of its energy under 100 Hz
 };
 // A listener hears a sound begin 30 dB under its loudest part; a spoken word may begin with a
-// soft consonant ("Flint!"), heard 40 dB under its vowel.
-constexpr EffectRole kInterface{"interface", 0.6, 0.09, 0.2, 0.03, 0.1, 30};
-constexpr EffectRole kEvent{"event", 2.5, 0.15, 0.3, 0.15, 0.3, 30};
-constexpr EffectRole kVoice{"voice", 2.5, 0.15, 0.3, 0.35, 0.35, 40};
+// soft consonant ("Flint!"), heard 40 dB under its vowel. A tick is bright: a filter that runs
+// away leaves a low blob in its place (CLICK once was one, 32 % under 100 Hz). Only an
+// explosion is mostly rumble.
+constexpr EffectRole kInterface{"interface", 0.6, 0.09, 0.2, 0.03, 0.1, 30, 0.15};
+constexpr EffectRole kEvent{"event", 2.5, 0.15, 0.3, 0.15, 0.3, 30, 0.3};
+constexpr EffectRole kBoom{"boom", 2.5, 0.15, 0.3, 0.15, 0.3, 30, 1.0};
+constexpr EffectRole kVoice{"voice", 2.5, 0.15, 0.3, 0.35, 0.35, 40, 0.3};
 constexpr double kStartWithin = 0.02;
 constexpr double kMinusOneDbfs = 0.8913;
 
@@ -41,7 +46,7 @@ const EffectRole& RoleOf(const std::string& file) {
         if (file == tick) return kInterface;
     for (const char* voice : {"LAUGH_", "SAD_", "NAME_"})
         if (file.starts_with(voice)) return kVoice;
-    return kEvent;
+    return file == "DETONATE.WAV" ? kBoom : kEvent;
 }
 
 struct Heard {
@@ -50,6 +55,7 @@ struct Heard {
     double loudness = 0;  // RMS of the loudest tenth of a second, of full scale
     double start = -1;    // seconds to the first 10 ms louder than `heardBelow` under its loudness
     double longestQuiet = 0, tail = 0; // seconds below -50 dBFS: inside, and after the last sound
+    double rumble = 0;    // share of its energy under 100 Hz
 };
 
 Heard Listen(const AudioSample& s, double heardBelow) {
@@ -84,6 +90,16 @@ Heard Listen(const AudioSample& s, double heardBelow) {
         }
     }
     h.tail = quiet;
+    // How much of it is a rumble under 100 Hz.
+    Biquad low = Biquad::LowPass(s.rate, 100);
+    Biquad low2 = Biquad::LowPass(s.rate, 100);
+    double under = 0, all = 0;
+    for (double x : v) {
+        const double y = low2.Process(low.Process(x));
+        under += y * y;
+        all += x * x;
+    }
+    h.rumble = all > 0 ? under / all : 0;
     return h;
 }
 
@@ -124,6 +140,7 @@ TEST_F(SoundPack, EveryEffectLoadsCleanAndLevelled) {
         EXPECT_LE(h.longestQuiet, role.longestQuiet) << "a silent stretch inside it";
         EXPECT_LE(h.tail, role.longestTail) << "a silent tail";
         EXPECT_LE(h.peak, kMinusOneDbfs) << "a peak above -1 dBFS";
+        EXPECT_LE(h.rumble, role.rumble) << "a low blob";
         // Every effect at its kind's level: no effect drowns another.
         EXPECT_GT(h.loudness, role.loudnessLow) << role.name;
         EXPECT_LT(h.loudness, role.loudnessHigh) << role.name;
