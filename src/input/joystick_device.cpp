@@ -1,6 +1,7 @@
 #include "input/joystick_device.h"
 
 #include "input/input_system.h"
+#include "platform/sdl_input.h"
 
 namespace z3 {
 
@@ -19,8 +20,10 @@ JoystickDevice::JoystickDevice(InputSystem& input, int index) : input_(input), i
     }
 }
 
-void JoystickDevice::Attach() {
+void JoystickDevice::Attach(bool pad) {
+    if (created_) Detach();
     created_ = true;
+    pad_ = pad;
     buttons_ = {};
     directions_ = {};
     axisX_ = axisY_ = 0;
@@ -33,11 +36,17 @@ void JoystickDevice::Detach() {
         if (directions_[i]) input_.Release(directionCodes_[i], 0, 0);
     }
     for (int i = 0; i < kButtons; ++i) {
-        if (buttons_[i]) input_.Release(static_cast<KeyCode>(firstButton_ + i), 0, 0);
+        if (buttons_[i]) input_.Release(ButtonCode(i + 1), 0, 0);
     }
     created_ = false;
+    ++detachCount_;
     buttons_ = {};
     directions_ = {};
+}
+
+KeyCode JoystickDevice::ButtonCode(int button) const {
+    if (pad_ && (button == kPadButtonStart || button == kPadButtonBack)) return keys::Escape;
+    return static_cast<KeyCode>(firstButton_ + button - 1);
 }
 
 void JoystickDevice::Refresh() {
@@ -71,7 +80,7 @@ void JoystickDevice::Button(int button, bool down) {
     bool& state = buttons_[button - 1];
     if (state == down) return;
     state = down;
-    const auto code = static_cast<KeyCode>(firstButton_ + button - 1);
+    const KeyCode code = ButtonCode(button);
     if (down) input_.Press(code, 0, 0);
     else input_.Release(code, 0, 0);
 }
