@@ -114,12 +114,16 @@ void BindingPressed(ScreenObject& object) {
     }
 }
 
-void BindingIdle(ScreenObject& object) {
-    auto& button = static_cast<MenuButton&>(object);
+// The glow follows the pointer; true once mouse button 1 goes down over the button.
+bool PressedOver(MenuButton& button) {
     const bool over = button.MouseOver();
     button.glowTarget = over ? 100 : 0;
     StepCellGlow(button);
-    if (over && ButtonDown()) button.behaviour = &BindingPressed;
+    return over && ButtonDown();
+}
+
+void BindingIdle(ScreenObject& object) {
+    if (PressedOver(static_cast<MenuButton&>(object))) object.behaviour = &BindingPressed;
 }
 
 void BindingAppear(ScreenObject& object) {
@@ -149,11 +153,7 @@ void UsePadPressed(ScreenObject& object) {
 }
 
 void UsePadIdle(ScreenObject& object) {
-    auto& button = static_cast<MenuButton&>(object);
-    const bool over = button.MouseOver();
-    button.glowTarget = over ? 100 : 0;
-    StepCellGlow(button);
-    if (over && ButtonDown()) button.behaviour = &UsePadPressed;
+    if (PressedOver(static_cast<MenuButton&>(object))) object.behaviour = &UsePadPressed;
 }
 
 void UsePadAppear(ScreenObject& object) {

@@ -64,6 +64,19 @@ std::array<int, 2> JoystickSlotOrder(const GameSettings& settings) {
     return order;
 }
 
+void FollowBindings(InputDevices& devices, const GameSettings& settings) {
+    for (std::size_t slot = 0; slot < devices.joysticks.size(); ++slot) {
+        const PlayerKeys pad = PadDefaultKeys(static_cast<int>(slot));
+        const KeyCode down = slot == 0 ? keys::JoyDown : keys::Joy2Down;
+        bool dropsWithB = false, downBound = false;
+        for (const auto& player : settings.playerKeys) {
+            dropsWithB = dropsWithB || player[kKeyDown] == pad.down;
+            for (KeyCode code : player) downBound = downBound || code == down;
+        }
+        devices.joysticks[slot].SetDropWithDown(dropsWithB && !downBound);
+    }
+}
+
 bool SetUpInputDevices(const DeviceSetup& setup) {
     if (!setup.padMappings.empty()) AddPadMappingsFromFile(setup.padMappings);
     SetJoystickSlotOrder(JoystickSlotOrder(g_settings));
@@ -83,6 +96,7 @@ void ReleaseInputDevices() {
 void PollInputDevices() {
     std::vector<DeviceEvent> events;
     SetJoystickSlotOrder(JoystickSlotOrder(g_settings));
+    FollowBindings(g_devices, g_settings);
     CollectDeviceEvents(events);
     g_inputRecorder.Pass(events);
     g_devices.ApplyPoll(events);

@@ -49,6 +49,10 @@ struct GameSettings;
 // joystick and has none.
 std::array<int, 2> JoystickSlotOrder(const GameSettings& settings);
 
+// What the joysticks take from the bindings: a pad whose B is a player's DOWN drops with down on
+// the stick or D-pad too, unless that direction is bound itself.
+void FollowBindings(InputDevices& devices, const GameSettings& settings);
+
 // At start (InitSubsystems): the devices come up and the key records start reset with text entry
 // off. False when the mouse cannot be had: show kMouseFailureMessage and stop the start-up.
 bool SetUpInputDevices(const DeviceSetup& setup);

@@ -31,6 +31,9 @@ public:
     std::uint32_t detachCount() const { return detachCount_; }
     int index() const { return index_; }
     void SetDisabled(bool disabled) { disabled_ = disabled; }
+    // For the pad keys "B or stick down drops": on a pad, pushing down (stick or D-pad) holds B
+    // too. Set from the bindings (see FollowBindings); off for raw sticks and other bindings.
+    void SetDropWithDown(bool on) { dropWithDown_ = on; }
 
     static constexpr int kButtons = 32;
     static constexpr std::uint32_t kHatUp = 1, kHatRight = 2, kHatDown = 4, kHatLeft = 8;
@@ -39,12 +42,15 @@ private:
     enum Direction { kLeft, kRight, kUp, kDown, kDirections };
     void Refresh();
     KeyCode ButtonCode(int button) const; // 1..32
+    bool BHeld() const;
+    void ReportB(bool wasHeld);
 
     InputSystem& input_;
     int index_;
     bool created_ = false;
     bool disabled_ = false;
     bool pad_ = false;
+    bool dropWithDown_ = false;
     std::uint32_t detachCount_ = 0;
     std::array<bool, kButtons> buttons_{};
     std::array<bool, kDirections> directions_{};

@@ -22,6 +22,10 @@ gone=$(awk '$2 == "flow" && $3 == "MatchPadGoneState" { print $1; exit }' "$WORK
 back=$(awk -v g="$gone" '$2 == "flow" && $3 == "MatchState" && $1 > g { print $1; exit }' "$WORK/trace")
 [ "$gone" -ge 1800 ] && [ "$gone" -le 1802 ] || fail "the unplug paused at frame $gone"
 [ "$back" -ge 1900 ] && [ "$back" -le 1903 ] || fail "the match went on at frame $back, not after the pad's press"
+# Match frames (lines "FRAME HASH") stop while the notice shows and go on after it.
+awk '$2 == "flow" { n++; state = $3 } NF == 2 && $2 ~ /^[0-9a-f]+$/ { print n, state }' "$WORK/trace" | uniq -c > "$WORK/frames"
+grep -q ' MatchPadGoneState$' "$WORK/frames" && fail "the match ran on behind the notice: $(cat "$WORK/frames")"
+[ "$(grep -c ' MatchState$' "$WORK/frames")" = 2 ] || fail "no match frames after the pause: $(cat "$WORK/frames")"
 [ "$(od -An -t u2 -j 28 -N 8 "$WORK/user/Settings/Zandrel3.cfg" | tr -s ' ')" = " 120 121 122 123" ] ||
     fail "player 1's keys saved as $(od -An -t u2 -j 28 -N 8 "$WORK/user/Settings/Zandrel3.cfg")"
 shots=$(ls "$WORK/user"/Scr*.bmp 2>/dev/null | wc -l)

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "data/settings_file.h"
 #include "input/board_keys.h"
 #include "input/input_devices.h"
 #include "input/input_reset.h"
@@ -157,7 +158,7 @@ const PadPress kPadPresses[] = {
     {"D-pad left", Kind::Pad, PadPress::Button, 13, 0, keys::JoyLeft, "DPAD LEFT", keys::Board1Left},
     {"D-pad right", Kind::Pad, PadPress::Button, 14, 0, keys::JoyRight, "DPAD RIGHT", keys::Board1Right},
     {"left stick left", Kind::Pad, PadPress::Axis, 0, -30000, keys::JoyLeft, "DPAD LEFT", keys::Board1Left},
-    {"left stick down", Kind::Pad, PadPress::Axis, 1, 30000, keys::JoyDown, "DPAD DOWN", 0},
+    {"left stick down", Kind::Pad, PadPress::Axis, 1, 30000, keys::JoyDown, "DPAD DOWN", keys::Board1Down},
     {"left stick barely moved", Kind::Pad, PadPress::Axis, 0, -9000, 0, "", 0},
     {"right stick right", Kind::Pad, PadPress::Axis, 2, 30000, JoyB(27), "R STICK RIGHT", 0},
     {"right trigger", Kind::Pad, PadPress::Axis, 5, 32767, JoyB(23), "RT", 0},
@@ -210,6 +211,9 @@ TEST_F(SdlInput, PadsAndRawSticksPressTheirKeysByName) {
         KeyBindings bindings;
         bindings.players[0] = pad;
         ResetInputForMatch(input, bindings, board1, board2);
+        GameSettings settings;
+        settings.playerKeys[0] = {pad.left, pad.right, pad.permute, pad.down};
+        FollowBindings(devices, settings);
         devices.ApplyPoll(Collect());
         ASSERT_TRUE(devices.joysticks[0].created());
         EXPECT_EQ(devices.joysticks[0].pad(), c.kind != Kind::Raw);
@@ -227,7 +231,11 @@ TEST_F(SdlInput, PadsAndRawSticksPressTheirKeysByName) {
             for (const auto& event : input.record(static_cast<KeyCode>(code)).queue)
                 if (event.type == kPressEvent) pressed.push_back(static_cast<KeyCode>(code));
         }
-        EXPECT_EQ(pressed, c.code ? std::vector<KeyCode>{c.code} : std::vector<KeyCode>{});
+        // A pad's down also holds its B, which drops with the pad keys.
+        std::vector<KeyCode> expected;
+        if (c.code) expected.push_back(c.code);
+        if (c.code == keys::JoyDown && c.kind == Kind::Pad) expected.push_back(JoyB(2));
+        EXPECT_EQ(pressed, expected);
         if (c.code) {
             // The key page names the code by what the player pressed, through the game's devices.
             g_devices.joysticks[0].Attach(c.kind != Kind::Raw);
