@@ -76,6 +76,7 @@ void VersusToSetupStep(FlowController& flow);
 void MatchEnterState(FlowController& flow);
 void MatchState(FlowController& flow);
 void MatchPausedState(FlowController& flow);
+void MatchPadGoneState(FlowController& flow);
 void MatchFadeOutState(FlowController& flow);
 void FadeState(FlowController& flow);
 void MatchEndState(FlowController& flow);

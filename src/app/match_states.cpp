@@ -3,6 +3,7 @@
 #include "app/cycle_steps.h"
 #include "app/game_trace.h"
 #include "app/match_in_game.h"
+#include "app/match_pads.h"
 #include "app/run_options.h"
 #include "app/screen_steps.h"
 #include "core/frame_clock.h"
@@ -12,6 +13,7 @@
 #include "data/settings_file.h"
 #include "frontend/exit_menu.h"
 #include "frontend/info_panel.h"
+#include "frontend/pad_notice.h"
 #include "gfx/filter_table.h"
 #include "gfx/screen_layers.h"
 #include "input/board_keys.h"
@@ -40,6 +42,8 @@ namespace {
 
 bool matchFirst = false;
 bool matchPausedFirst = false;
+int padGonePlayer = 0;      // whose pad the pad notice waits for
+bool padNoticeReady = false; // a pad is back: a key goes on
 
 // The match steers the second player's board with the mouse: a box of 60 pixels around the centre.
 constexpr std::int32_t kSteeringThreshold = 60;
@@ -172,6 +176,20 @@ void OpenMatchExitMenu(FlowController& flow) {
     flow.current = &MatchPausedState;
 }
 
+// A pad unplugged mid-match pauses a local match until a pad is back and a key is pressed; a
+// network match cannot wait for one side, and the demo has no pads.
+bool PadGone(FlowController& flow) {
+    if (g_game.NetGame || g_settings.DemoMode) return false;
+    padGonePlayer = PadGonePlayer(*g_match);
+    if (!padGonePlayer) return false;
+    padNoticeReady = false;
+    OpenPadNotice(padGonePlayer, false);
+    g_sound.playEffect(kExitMenuSound, kExitMenuSlot);
+    matchFirst = false;
+    flow.current = &MatchPadGoneState;
+    return true;
+}
+
 } // namespace
 
 Match* CurrentMatch() { return g_match.get(); }
@@ -199,6 +217,7 @@ void MatchEnterState(FlowController& flow) {
                                   std::to_string(g_game.character[1]));
     g_match->SetUp(SetupFromGame(), MatchRandom);
     InstallSoundHooks(g_match->hooks);
+    InstallRumbleHooks(*g_match, g_match->hooks);
     InstallComputerPlayer(*g_match, g_input);
     CreateMatchScene(*g_match);
     tracedMatchFrames = 0;
@@ -226,6 +245,7 @@ void MatchState(FlowController& flow) {
         if (g_game.NetGame && !g_game.exitMenuJustClosed) NetFlushInputQueues();
         g_game.exitMenuJustClosed = false;
         g_game.MatchStepFlag = true;
+        ArmPadWatch(*g_match);
     }
     BeginMatchFrame(matchFirst, &MatchInputUpdate);
     if (g_game.NetGame) NetSendLocalInput();
@@ -266,8 +286,10 @@ void MatchState(FlowController& flow) {
             return;
         }
         if (TestKeys(flow)) return;
+        if (PadGone(flow)) return;
     }
     if (g_match->matchOver) {
+        RumbleLoser(*g_match);
         ReleaseMouse();
         Leave(flow, &MatchEndState);
     }
@@ -291,6 +313,28 @@ void MatchPausedState(FlowController& flow) {
         matchPausedFirst = false;
         flow.current = &MatchState;
     }
+}
+
+void MatchPadGoneState(FlowController& flow) {
+    std::uint32_t code = 0;
+    if (!PausedFrame(flow, &MatchPadGoneState, matchPausedFirst, DrawList::D5, code)) return;
+    if (code == 2) {
+        // ESCAPE: the exit menu, so a match can be left without a pad.
+        OpenMatchExitMenu(flow);
+        return;
+    }
+    const bool ready = PlayerHasPad(*g_match, padGonePlayer);
+    if (ready != padNoticeReady) {
+        padNoticeReady = ready;
+        OpenPadNotice(padGonePlayer, ready);
+    }
+    if (!ready) return;
+    const KeyCode key = g_input.AnyKey(true);
+    if (key == keys::None) return;
+    g_input.Take(key);
+    g_layers.pauseMenu.reset();
+    matchPausedFirst = false;
+    flow.current = &MatchState;
 }
 
 void MatchFadeOutState(FlowController& flow) { StartFadeOut(flow, 9, &FadeState); }

@@ -66,6 +66,7 @@ void StartState(FlowController& flow) {
     devices.screenWidth = 640;
     devices.screenHeight = 480;
     devices.mouseSpeed = g_settings.mouseSpeed;
+    devices.padMappings = (g_run.userDir / "gamecontrollerdb.txt").string();
     if (!SetUpInputDevices(devices)) {
         if (g_app.window) g_app.window->ShowCursor(true);
         ShowMessageBox("", kMouseFailedText, MessageIcon::Error);

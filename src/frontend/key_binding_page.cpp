@@ -1,5 +1,6 @@
 // The KEYS page of the options: each player's four bindings, caught from whatever the player
-// presses next, their auto-repeat DELAY and the mouse speed.
+// presses next, their auto-repeat DELAY, the mouse speed, a pad's standard keys for a player and
+// whether pads rumble. A binding on a pad SDL knows shows the pad's own name ("A", "LB").
 #include <algorithm>
 #include <array>
 #include <string>
@@ -15,15 +16,17 @@
 #include "input/input_devices.h"
 #include "input/input_system.h"
 #include "input/key_bindings.h"
+#include "input/pad_names.h"
 
 namespace z3 {
 
 namespace {
 
 constexpr std::uint32_t kKeysReturnCode = 23;
-constexpr std::int32_t kRows = 7;
+constexpr std::int32_t kRows = 9;
 constexpr std::int32_t kBottomGap = 20;
 constexpr std::int32_t kButtonPadding = 12;
+// Key names have up to 11 characters, pad names up to 13 ("R STICK RIGHT"), the widest a "W".
 constexpr std::int32_t kLongestKeyName = 11;
 
 struct BindingRow {
@@ -32,7 +35,12 @@ struct BindingRow {
 };
 constexpr BindingRow kBindingRows[] = {
     {"LEFT", kKeyLeft}, {"RIGHT", kKeyRight}, {"PERMUTE", kKeyPermute}, {"DOWN", kKeyDown}};
-constexpr std::int32_t kFirstBindingRow = 1, kDelayRow = 5, kMouseSpeedRow = 6;
+constexpr std::int32_t kFirstBindingRow = 1, kDelayRow = 5, kMouseSpeedRow = 6, kPadRow = 7, kRumbleRow = 8;
+constexpr std::array<const char*, 2> kPadButtonLabels{"USE PAD 1", "USE PAD 2"};
+constexpr std::int32_t kUsePadTag = 100;  // past the binding buttons' tags
+
+// The binding buttons of the page by [player][action], so the pad keys can relabel them.
+std::array<std::array<MenuButton*, 4>, 2> g_bindingButtons{};
 
 // The page's one capture, kept by an invisible object of the page so that leaving the page in any
 // way (even the flow clearing the layer mid-capture) hands the mouse back.
@@ -81,7 +89,7 @@ void BindingWaiting(ScreenObject& object) {
     switch (keeper->capture.Step()) {
     case BindingCapture::State::Bound:
         BindingOf(button) = keeper->capture.code();
-        button.label.SetText(std::string(KeyName(keeper->capture.code())));
+        button.label.SetText(BindingName(keeper->capture.code()));
         button.behaviour = &BindingSettle;
         break;
     case BindingCapture::State::Cancelled: button.behaviour = &BindingSettle; break;
@@ -106,16 +114,50 @@ void BindingPressed(ScreenObject& object) {
     }
 }
 
-void BindingIdle(ScreenObject& object) {
-    auto& button = static_cast<MenuButton&>(object);
+// The glow follows the pointer; true once mouse button 1 goes down over the button.
+bool PressedOver(MenuButton& button) {
     const bool over = button.MouseOver();
     button.glowTarget = over ? 100 : 0;
     StepCellGlow(button);
-    if (over && ButtonDown()) button.behaviour = &BindingPressed;
+    return over && ButtonDown();
+}
+
+void BindingIdle(ScreenObject& object) {
+    if (PressedOver(static_cast<MenuButton&>(object))) object.behaviour = &BindingPressed;
 }
 
 void BindingAppear(ScreenObject& object) {
     if (StepMenuSlide(object)) object.behaviour = &BindingIdle;
+}
+
+// A click on a player's USE PAD button gives him the pad's standard keys: the pad of joystick 1
+// for player 1, of joystick 2 for player 2 (the first pad plugged in goes to player 1's joystick).
+void UsePadIdle(ScreenObject& object);
+
+void UsePadPressed(ScreenObject& object) {
+    auto& button = static_cast<MenuButton&>(object);
+    StepCellGlow(button);
+    if (!button.MouseOver()) {
+        button.behaviour = &UsePadIdle;
+        return;
+    }
+    if (ButtonDown()) return;
+    const auto player = static_cast<std::size_t>(button.tag - kUsePadTag);
+    const PlayerKeys keys = PadDefaultKeys(static_cast<int>(player));
+    const std::array<KeyCode, 4> codes{keys.left, keys.right, keys.permute, keys.down};
+    for (std::size_t action = 0; action < codes.size(); ++action) {
+        g_settings.playerKeys[player][action] = codes[action];
+        if (MenuButton* binding = g_bindingButtons[player][action]) binding->label.SetText(BindingName(codes[action]));
+    }
+    button.behaviour = &UsePadIdle;
+}
+
+void UsePadIdle(ScreenObject& object) {
+    if (PressedOver(static_cast<MenuButton&>(object))) object.behaviour = &UsePadPressed;
+}
+
+void UsePadAppear(ScreenObject& object) {
+    if (StepMenuSlide(object)) object.behaviour = &UsePadIdle;
 }
 
 template <std::size_t N> ChooserSpec NamedChoices(const std::array<NamedValue, N>& options, std::uint32_t current) {
@@ -141,8 +183,9 @@ void BuildKeysOptionsPage() {
     LoadOptionsPictures();
     AddTitleLabel(layer, "KEYS");
     CaptureKeeper::current = layer.Make<CaptureKeeper>();
+    g_bindingButtons = {};
 
-    std::int32_t labelWidth = MenuTextWidth("MOUSE SP");
+    std::int32_t labelWidth = std::max({MenuTextWidth("MOUSE SP"), MenuTextWidth("PAD KEYS"), MenuTextWidth("RUMBLE")});
     for (const BindingRow& row : kBindingRows) labelWidth = std::max(labelWidth, MenuTextWidth(row.label));
     labelWidth += kLabelColumnPadding;
     const std::int32_t playerWidth = std::max({MenuTextWidth(std::string(kLongestKeyName, 'W')) + kButtonPadding,
@@ -159,10 +202,11 @@ void BuildKeysOptionsPage() {
         const std::int32_t r = kFirstBindingRow + i, y = grid.RowY(r);
         AddGridCell(layer, row.label, grid.columnX[0], y, labelWidth, false, r, kRows);
         for (std::size_t player = 0; player < 2; ++player) {
-            const std::string name(KeyName(g_settings.playerKeys[player][row.action]));
+            const std::string name = BindingName(g_settings.playerKeys[player][row.action]);
             MenuButton* button = AddGridCell(layer, name, grid.columnX[1 + player], y, playerWidth, true, r, kRows);
             button->tag = BindingTag(player, row.action);
             button->behaviour = &BindingAppear;
+            g_bindingButtons[player][row.action] = button;
         }
     }
 
@@ -180,6 +224,20 @@ void BuildKeysOptionsPage() {
         g_settings.mouseSpeed = static_cast<std::uint32_t>(percent);
         g_devices.mouse.SetSpeed(g_settings.mouseSpeed);
     };
+
+    AddGridCell(layer, "PAD KEYS", grid.columnX[0], grid.RowY(kPadRow), labelWidth, false, kPadRow, kRows);
+    for (std::size_t player = 0; player < 2; ++player) {
+        MenuButton* use = AddGridCell(layer, kPadButtonLabels[player], grid.columnX[1 + player], grid.RowY(kPadRow),
+                                      playerWidth, true, kPadRow, kRows);
+        use->tag = kUsePadTag + static_cast<std::int32_t>(player);
+        use->behaviour = &UsePadAppear;
+    }
+
+    AddGridCell(layer, "RUMBLE", grid.columnX[0], grid.RowY(kRumbleRow), labelWidth, false, kRumbleRow, kRows);
+    ChooserSpec rumbleSpec{ChooserKind::Click, true, {"ON", "OFF"}, {0, 1}, g_settings.rumbleOff};
+    OptionChooser* rumble = AddOptionChooser(layer, std::move(rumbleSpec), grid.columnX[1], grid.RowY(kRumbleRow),
+                                             playerWidth, kRumbleRow, kRows);
+    rumble->setter = [](std::int32_t off) { g_settings.rumbleOff = static_cast<std::uint16_t>(off); };
 
     AddReturnButton(layer, kKeysReturnCode);
     AddPageController(layer);

@@ -1,8 +1,10 @@
 #include "input/input_devices.h"
 
+#include "data/settings_file.h"
 #include "input/input_recorder.h"
 #include "input/input_reset.h"
 #include "input/input_system.h"
+#include "input/pad_names.h"
 
 namespace z3 {
 
@@ -32,7 +34,7 @@ void InputDevices::Apply(const DeviceEvent& event) {
     case DeviceEventKind::MouseWheel:
         if (!mouse.disabled()) mouse.Wheel(event.value);
         break;
-    case DeviceEventKind::JoyAttach: if (joystick) joystick->Attach(); break;
+    case DeviceEventKind::JoyAttach: if (joystick) joystick->Attach(event.value != 0); break;
     case DeviceEventKind::JoyDetach: if (joystick) joystick->Detach(); break;
     case DeviceEventKind::JoyAxis: if (joystick) joystick->Axis(event.code, event.value); break;
     case DeviceEventKind::JoyHat: if (joystick) joystick->Hat(static_cast<std::uint32_t>(event.value)); break;
@@ -48,7 +50,36 @@ void InputDevices::ApplyPoll(std::span<const DeviceEvent> events) {
     if (!mouse.disabled()) mouse.EndOfPoll();
 }
 
+std::array<int, 2> JoystickSlotOrder(const GameSettings& settings) {
+    std::array<int, 2> order{-1, -1};
+    std::size_t taken = 0;
+    auto take = [&](int slot) {
+        if (slot >= 0 && taken < order.size() && order[0] != slot && order[1] != slot) order[taken++] = slot;
+    };
+    for (const auto& keys : settings.playerKeys) {
+        for (KeyCode code : keys) take(JoystickSlotOf(code));
+    }
+    take(0);
+    take(1);
+    return order;
+}
+
+void FollowBindings(InputDevices& devices, const GameSettings& settings) {
+    for (std::size_t slot = 0; slot < devices.joysticks.size(); ++slot) {
+        const PlayerKeys pad = PadDefaultKeys(static_cast<int>(slot));
+        const KeyCode down = slot == 0 ? keys::JoyDown : keys::Joy2Down;
+        bool dropsWithB = false, downBound = false;
+        for (const auto& player : settings.playerKeys) {
+            dropsWithB = dropsWithB || player[kKeyDown] == pad.down;
+            for (KeyCode code : player) downBound = downBound || code == down;
+        }
+        devices.joysticks[slot].SetDropWithDown(dropsWithB && !downBound);
+    }
+}
+
 bool SetUpInputDevices(const DeviceSetup& setup) {
+    if (!setup.padMappings.empty()) AddPadMappingsFromFile(setup.padMappings);
+    SetJoystickSlotOrder(JoystickSlotOrder(g_settings));
     if (!StartSdlInput(setup.fullscreen)) return false;
     g_devices.mouse.SetScreenSize(setup.screenWidth, setup.screenHeight);
     g_devices.mouse.SetSpeed(setup.mouseSpeed);
@@ -64,6 +95,8 @@ void ReleaseInputDevices() {
 
 void PollInputDevices() {
     std::vector<DeviceEvent> events;
+    SetJoystickSlotOrder(JoystickSlotOrder(g_settings));
+    FollowBindings(g_devices, g_settings);
     CollectDeviceEvents(events);
     g_inputRecorder.Pass(events);
     g_devices.ApplyPoll(events);

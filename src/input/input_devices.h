@@ -2,6 +2,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -38,7 +39,19 @@ struct DeviceSetup {
     std::int32_t screenWidth = 640;
     std::int32_t screenHeight = 480;
     std::uint32_t mouseSpeed = 200; // the settings' MOUSE SP
+    std::string padMappings;        // gamecontrollerdb.txt in the user directory, read when present
 };
+
+struct GameSettings;
+
+// The joystick slots in the order a stick plugged in takes them: first the slot player 1's keys
+// use, then player 2's, then the other. So a pad is taken by the first player who plays with a
+// joystick and has none.
+std::array<int, 2> JoystickSlotOrder(const GameSettings& settings);
+
+// What the joysticks take from the bindings: a pad whose B is a player's DOWN drops with down on
+// the stick or D-pad too, unless that direction is bound itself.
+void FollowBindings(InputDevices& devices, const GameSettings& settings);
 
 // At start (InitSubsystems): the devices come up and the key records start reset with text entry
 // off. False when the mouse cannot be had: show kMouseFailureMessage and stop the start-up.

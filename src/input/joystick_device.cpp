@@ -1,6 +1,7 @@
 #include "input/joystick_device.h"
 
 #include "input/input_system.h"
+#include "platform/sdl_input.h"
 
 namespace z3 {
 
@@ -19,8 +20,10 @@ JoystickDevice::JoystickDevice(InputSystem& input, int index) : input_(input), i
     }
 }
 
-void JoystickDevice::Attach() {
+void JoystickDevice::Attach(bool pad) {
+    if (created_) Detach();
     created_ = true;
+    pad_ = pad;
     buttons_ = {};
     directions_ = {};
     axisX_ = axisY_ = 0;
@@ -29,18 +32,38 @@ void JoystickDevice::Attach() {
 
 void JoystickDevice::Detach() {
     if (!created_) return;
+    if (BHeld() && !buttons_[kPadButtonB - 1]) input_.Release(ButtonCode(kPadButtonB), 0, 0);
     for (int i = 0; i < kDirections; ++i) {
         if (directions_[i]) input_.Release(directionCodes_[i], 0, 0);
     }
     for (int i = 0; i < kButtons; ++i) {
-        if (buttons_[i]) input_.Release(static_cast<KeyCode>(firstButton_ + i), 0, 0);
+        if (buttons_[i]) input_.Release(ButtonCode(i + 1), 0, 0);
     }
     created_ = false;
+    ++detachCount_;
     buttons_ = {};
     directions_ = {};
 }
 
+KeyCode JoystickDevice::ButtonCode(int button) const {
+    if (pad_ && (button == kPadButtonStart || button == kPadButtonBack)) return keys::Escape;
+    return static_cast<KeyCode>(firstButton_ + button - 1);
+}
+
+bool JoystickDevice::BHeld() const {
+    return buttons_[kPadButtonB - 1] || (pad_ && dropWithDown_ && directions_[kDown]);
+}
+
+// B and the down direction make one button: it goes down with the first and up with the last.
+void JoystickDevice::ReportB(bool wasHeld) {
+    const bool held = BHeld();
+    if (held == wasHeld) return;
+    if (held) input_.Press(ButtonCode(kPadButtonB), 0, 0);
+    else input_.Release(ButtonCode(kPadButtonB), 0, 0);
+}
+
 void JoystickDevice::Refresh() {
+    const bool bWasHeld = BHeld();
     const std::array<bool, kDirections> now{
         axisX_ < -kDeadZone || (hat_ & kHatLeft) != 0, axisX_ > kDeadZone || (hat_ & kHatRight) != 0,
         axisY_ < -kDeadZone || (hat_ & kHatUp) != 0, axisY_ > kDeadZone || (hat_ & kHatDown) != 0};
@@ -50,6 +73,7 @@ void JoystickDevice::Refresh() {
         if (now[i]) input_.Press(directionCodes_[i], 0, 0);
         else input_.Release(directionCodes_[i], 0, 0);
     }
+    ReportB(bWasHeld);
 }
 
 void JoystickDevice::Axis(int axis, std::int32_t value) {
@@ -70,8 +94,14 @@ void JoystickDevice::Button(int button, bool down) {
     if (!created_ || disabled_ || button < 1 || button > kButtons) return;
     bool& state = buttons_[button - 1];
     if (state == down) return;
+    if (button == kPadButtonB) {
+        const bool bWasHeld = BHeld();
+        state = down;
+        ReportB(bWasHeld);
+        return;
+    }
     state = down;
-    const auto code = static_cast<KeyCode>(firstButton_ + button - 1);
+    const KeyCode code = ButtonCode(button);
     if (down) input_.Press(code, 0, 0);
     else input_.Release(code, 0, 0);
 }

@@ -93,7 +93,13 @@ std::optional<std::string> ParseReading(LineReader& in, DeviceEvent& out) {
         const int slot = *joystick - 1;
         const auto part = in.Word();
         if (part == "attach") {
-            out = DeviceEvent::JoyAttach(slot);
+            // "pad": a pad SDL knows; older recordings have only raw sticks.
+            bool pad = false;
+            if (!in.AtEnd()) {
+                if (in.Word() != "pad") return "expected \"pad\" or nothing after \"attach\"";
+                pad = true;
+            }
+            out = DeviceEvent::JoyAttach(slot, pad);
         } else if (part == "detach") {
             out = DeviceEvent::JoyDetach(slot);
         } else if (part == "x" || part == "y") {
@@ -195,7 +201,7 @@ std::optional<std::string> FormatRecordedEvent(const RecordedEvent& recorded) {
         return line + "pointer " + std::to_string(e.value) + " " + std::to_string(e.value2);
     case DeviceEventKind::MouseButton: return line + "button " + upDown + std::to_string(e.code);
     case DeviceEventKind::MouseWheel: return line + "wheel " + std::to_string(e.value);
-    case DeviceEventKind::JoyAttach: return line + joy + "attach";
+    case DeviceEventKind::JoyAttach: return line + joy + (e.value ? "attach pad" : "attach");
     case DeviceEventKind::JoyDetach: return line + joy + "detach";
     case DeviceEventKind::JoyAxis: return line + joy + (e.code == 0 ? "x " : "y ") + std::to_string(e.value);
     case DeviceEventKind::JoyHat: return line + joy + "hat " + std::to_string(e.value);

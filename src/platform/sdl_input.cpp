@@ -17,10 +17,20 @@ struct JoystickCloser {
     void operator()(SDL_Joystick* joystick) const { SDL_JoystickClose(joystick); }
 };
 using JoystickHandle = std::unique_ptr<SDL_Joystick, JoystickCloser>;
+struct ControllerCloser {
+    void operator()(SDL_GameController* controller) const { SDL_GameControllerClose(controller); }
+};
+using ControllerHandle = std::unique_ptr<SDL_GameController, ControllerCloser>;
 
+// A slot holds a raw stick or a pad SDL knows (its controller owns the joystick underneath).
 struct JoystickSlot {
     JoystickHandle handle;
+    ControllerHandle controller;
     SDL_JoystickID instance = -1;
+    std::uint32_t dpad = 0;                     // hat bits the D-pad holds
+    std::array<bool, 33> axisButtons{};         // triggers and right stick, by pad button number
+    bool open() const { return handle || controller; }
+    SDL_Joystick* joystick() const { return controller ? SDL_GameControllerGetJoystick(controller.get()) : handle.get(); }
 };
 
 struct SdlInputState {
@@ -28,10 +38,18 @@ struct SdlInputState {
     bool capturedMouse = false;  // relative mode: full-screen play, or steering in a window
     bool windowed = false;
     std::array<JoystickSlot, 2> joysticks;
+    std::array<int, 2> slotOrder{0, 1};
     std::vector<DeviceEvent> pending;
 };
 
 SdlInputState g_sdlInput;
+bool g_controllersUp = false;
+
+// The game controller interface is optional like the joysticks it sits on.
+void StartControllers() {
+    if (g_controllersUp || SDL_WasInit(SDL_INIT_JOYSTICK) == 0) return;
+    g_controllersUp = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+}
 
 constexpr int kJoystickButtons = 32;
 constexpr std::int32_t kScreenWidth = 640, kScreenHeight = 480;
@@ -67,24 +85,40 @@ DeviceEvent PointerEvent(const SDL_MouseMotionEvent& motion) {
 
 int SlotOf(SDL_JoystickID instance) {
     for (int slot = 0; slot < 2; ++slot) {
-        if (g_sdlInput.joysticks[slot].handle && g_sdlInput.joysticks[slot].instance == instance) return slot;
+        if (g_sdlInput.joysticks[slot].open() && g_sdlInput.joysticks[slot].instance == instance) return slot;
     }
     return -1;
 }
 
-// Opens the joystick of an SDL device index in the first free slot; a third stick is ignored.
+int PadSlotOf(SDL_JoystickID instance) {
+    const int slot = SlotOf(instance);
+    return slot >= 0 && g_sdlInput.joysticks[slot].controller ? slot : -1;
+}
+
+// Opens the stick of an SDL device index in the first free slot of the slot order, as a game
+// controller when SDL knows the pad; a third stick waits.
 void OpenJoystick(int deviceIndex) {
     if (SlotOf(SDL_JoystickGetDeviceInstanceID(deviceIndex)) >= 0) return;
-    for (int slot = 0; slot < 2; ++slot) {
-        JoystickSlot& entry = g_sdlInput.joysticks[slot];
-        if (entry.handle) continue;
-        JoystickHandle handle(SDL_JoystickOpen(deviceIndex));
-        if (!handle) return;
-        entry.instance = SDL_JoystickInstanceID(handle.get());
-        entry.handle = std::move(handle);
-        g_sdlInput.pending.push_back(DeviceEvent::JoyAttach(slot));
+    for (int slot : g_sdlInput.slotOrder) {
+        JoystickSlot& entry = g_sdlInput.joysticks[static_cast<std::size_t>(slot)];
+        if (entry.open()) continue;
+        JoystickSlot opened;
+        if (g_controllersUp && SDL_IsGameController(deviceIndex)) {
+            opened.controller.reset(SDL_GameControllerOpen(deviceIndex));
+        }
+        if (!opened.controller) opened.handle.reset(SDL_JoystickOpen(deviceIndex));
+        if (!opened.open()) return;
+        opened.instance = SDL_JoystickInstanceID(opened.joystick());
+        const bool pad = opened.controller != nullptr;
+        entry = std::move(opened);
+        g_sdlInput.pending.push_back(DeviceEvent::JoyAttach(slot, pad));
         return;
     }
+}
+
+void OpenWaitingJoysticks() {
+    const int count = SDL_NumJoysticks();
+    for (int index = 0; index < count; ++index) OpenJoystick(index);
 }
 
 void CloseJoystick(SDL_JoystickID instance) {
@@ -92,6 +126,64 @@ void CloseJoystick(SDL_JoystickID instance) {
     if (slot < 0) return;
     g_sdlInput.joysticks[slot] = JoystickSlot{};
     g_sdlInput.pending.push_back(DeviceEvent::JoyDetach(slot));
+    // A stick that found both slots taken gets the one just freed.
+    OpenWaitingJoysticks();
+}
+
+constexpr std::int32_t kHalfTravel = 16384;
+
+// A trigger or a right-stick direction beyond half its travel is a button of the pad.
+void PadAxisButton(int slot, int button, bool down) {
+    bool& held = g_sdlInput.joysticks[static_cast<std::size_t>(slot)].axisButtons[static_cast<std::size_t>(button)];
+    if (held == down) return;
+    held = down;
+    g_sdlInput.pending.push_back(DeviceEvent::JoyButton(slot, button, down));
+}
+
+void PadAxis(int slot, const SDL_ControllerAxisEvent& e) {
+    switch (e.axis) {
+    case SDL_CONTROLLER_AXIS_LEFTX: g_sdlInput.pending.push_back(DeviceEvent::JoyAxis(slot, 0, e.value)); break;
+    case SDL_CONTROLLER_AXIS_LEFTY: g_sdlInput.pending.push_back(DeviceEvent::JoyAxis(slot, 1, e.value)); break;
+    case SDL_CONTROLLER_AXIS_RIGHTX:
+        PadAxisButton(slot, kPadButtonRightStickLeft, e.value < -kHalfTravel);
+        PadAxisButton(slot, kPadButtonRightStickRight, e.value > kHalfTravel);
+        break;
+    case SDL_CONTROLLER_AXIS_RIGHTY:
+        PadAxisButton(slot, kPadButtonRightStickUp, e.value < -kHalfTravel);
+        PadAxisButton(slot, kPadButtonRightStickDown, e.value > kHalfTravel);
+        break;
+    case SDL_CONTROLLER_AXIS_TRIGGERLEFT: PadAxisButton(slot, kPadButtonLeftTrigger, e.value > kHalfTravel); break;
+    case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: PadAxisButton(slot, kPadButtonRightTrigger, e.value > kHalfTravel); break;
+    default: break;
+    }
+}
+
+// The D-pad steers like a raw stick's hat; every other button keeps SDL's standard order.
+void PadButton(int slot, const SDL_ControllerButtonEvent& e) {
+    const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
+    std::uint32_t bit = 0;
+    switch (e.button) {
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: bit = SDL_HAT_UP; break;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: bit = SDL_HAT_RIGHT; break;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: bit = SDL_HAT_DOWN; break;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: bit = SDL_HAT_LEFT; break;
+    default:
+        if (e.button < kPadButtonLeftTrigger - 1) {
+            g_sdlInput.pending.push_back(DeviceEvent::JoyButton(slot, e.button + 1, down));
+        }
+        return;
+    }
+    std::uint32_t& dpad = g_sdlInput.joysticks[static_cast<std::size_t>(slot)].dpad;
+    const std::uint32_t now = down ? dpad | bit : dpad & ~bit;
+    if (now == dpad) return;
+    dpad = now;
+    g_sdlInput.pending.push_back(DeviceEvent::JoyHat(slot, now));
+}
+
+// A pad SDL knows speaks through its controller events; its raw joystick events are not read.
+int RawSlotOf(SDL_JoystickID instance) {
+    const int slot = SlotOf(instance);
+    return slot >= 0 && !g_sdlInput.joysticks[slot].controller ? slot : -1;
 }
 
 // SDL numbers the middle button 2 and the right one 3; the game counts left, right, middle.
@@ -133,21 +225,32 @@ void Translate(const SDL_Event& e) {
     case SDL_JOYDEVICEADDED: OpenJoystick(e.jdevice.which); break;
     case SDL_JOYDEVICEREMOVED: CloseJoystick(e.jdevice.which); break;
     case SDL_JOYAXISMOTION: {
-        const int slot = SlotOf(e.jaxis.which);
+        const int slot = RawSlotOf(e.jaxis.which);
         if (slot >= 0 && e.jaxis.axis < 2) out.push_back(DeviceEvent::JoyAxis(slot, e.jaxis.axis, e.jaxis.value));
         break;
     }
     case SDL_JOYHATMOTION: {
-        const int slot = SlotOf(e.jhat.which);
+        const int slot = RawSlotOf(e.jhat.which);
         if (slot >= 0 && e.jhat.hat == 0) out.push_back(DeviceEvent::JoyHat(slot, e.jhat.value));
         break;
     }
     case SDL_JOYBUTTONDOWN:
     case SDL_JOYBUTTONUP: {
-        const int slot = SlotOf(e.jbutton.which);
+        const int slot = RawSlotOf(e.jbutton.which);
         if (slot >= 0 && e.jbutton.button < kJoystickButtons) {
             out.push_back(DeviceEvent::JoyButton(slot, e.jbutton.button + 1, e.type == SDL_JOYBUTTONDOWN));
         }
+        break;
+    }
+    case SDL_CONTROLLERAXISMOTION: {
+        const int slot = PadSlotOf(e.caxis.which);
+        if (slot >= 0) PadAxis(slot, e.caxis);
+        break;
+    }
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP: {
+        const int slot = PadSlotOf(e.cbutton.which);
+        if (slot >= 0) PadButton(slot, e.cbutton);
         break;
     }
     default: break;
@@ -175,7 +278,8 @@ void DrainQueued() {
     SDL_PumpEvents();
     const std::pair<Uint32, Uint32> ranges[] = {{SDL_KEYDOWN, SDL_KEYUP},
                                                 {SDL_MOUSEMOTION, SDL_MOUSEWHEEL},
-                                                {SDL_JOYAXISMOTION, SDL_JOYDEVICEREMOVED}};
+                                                {SDL_JOYAXISMOTION, SDL_JOYDEVICEREMOVED},
+                                                {SDL_CONTROLLERAXISMOTION, SDL_CONTROLLERBUTTONUP}};
     SDL_Event events[64];
     for (const auto& [first, last] : ranges) {
         int count = 0;
@@ -196,10 +300,8 @@ bool StartSdlInput(bool captureMouse) {
     g_sdlInput.windowed = !captureMouse;
     if (captureMouse) g_sdlInput.capturedMouse = SDL_SetRelativeMouseMode(SDL_TRUE) == 0;
     else StartWindowPointer();
-    if (SDL_WasInit(SDL_INIT_JOYSTICK)) {
-        const int count = SDL_NumJoysticks();
-        for (int index = 0; index < count; ++index) OpenJoystick(index);
-    }
+    StartControllers();
+    if (SDL_WasInit(SDL_INIT_JOYSTICK)) OpenWaitingJoysticks();
     return true;
 }
 
@@ -210,6 +312,28 @@ void StopSdlInput() {
     if (g_sdlInput.windowed) SDL_ShowCursor(SDL_ENABLE);
     for (auto& slot : g_sdlInput.joysticks) slot = JoystickSlot{};
     g_sdlInput = SdlInputState{};
+    if (g_controllersUp) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    g_controllersUp = false;
+}
+
+int AddPadMappingsFromFile(const std::string& path) {
+    StartControllers();
+    if (!g_controllersUp) return 0;
+    SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
+    if (!file) return 0;  // no file: the built-in mappings and SDL_GAMECONTROLLERCONFIG only
+    return SDL_GameControllerAddMappingsFromRW(file, 1);
+}
+
+void SetJoystickSlotOrder(std::array<int, 2> order) {
+    if (order[0] == order[1] || order[0] < 0 || order[0] > 1 || order[1] < 0 || order[1] > 1) order = {0, 1};
+    g_sdlInput.slotOrder = order;
+}
+
+bool RumbleJoystick(int slot, std::uint16_t low, std::uint16_t high, std::uint32_t ms) {
+    if (slot < 0 || slot > 1) return false;
+    const JoystickSlot& entry = g_sdlInput.joysticks[static_cast<std::size_t>(slot)];
+    if (!entry.open()) return false;
+    return SDL_JoystickRumble(entry.joystick(), low, high, ms) == 0;
 }
 
 bool SdlPointerFollowsSystem() { return g_sdlInput.running && g_sdlInput.windowed; }

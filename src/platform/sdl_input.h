@@ -1,5 +1,7 @@
 #pragma once
+#include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace z3 {
@@ -11,11 +13,11 @@ enum class DeviceEventKind : std::uint8_t {
     MouseMotion, // value: dx, value2: dy (raw, before the mouse speed)
     MouseButton, // code: 1..8 (1 left, 2 right, 3 middle, 4.. extra); value: 1 down, 0 up
     MouseWheel,  // value: notches, positive away from the player
-    JoyAttach,   // slot: 0 or 1
+    JoyAttach,   // slot: 0 or 1; value: 1 for a pad SDL knows (read as a game controller), 0 for a raw stick
     JoyDetach,
     JoyAxis,     // code: 0 X, 1 Y; value: -32768..32767
     JoyHat,      // value: direction bits 1 up, 2 right, 4 down, 8 left
-    JoyButton,   // code: 1..32; value: 1 down, 0 up
+    JoyButton,   // code: 1..32; value: 1 down, 0 up (a pad's buttons as kPadButton* numbers them)
     Character,   // code: a typed Latin-1 byte
     PointerPlace, // value: x, value2: y on the 640 x 480 screen (replays place the pointer on a button)
 };
@@ -36,7 +38,9 @@ struct DeviceEvent {
     }
     static DeviceEvent PointerAt(std::int32_t x, std::int32_t y) { return {DeviceEventKind::PointerPlace, 0, 0, x, y}; }
     static DeviceEvent Wheel(std::int32_t notches) { return {DeviceEventKind::MouseWheel, 0, 0, notches, 0}; }
-    static DeviceEvent JoyAttach(int slot) { return {DeviceEventKind::JoyAttach, static_cast<std::uint8_t>(slot), 0, 0, 0}; }
+    static DeviceEvent JoyAttach(int slot, bool pad = false) {
+        return {DeviceEventKind::JoyAttach, static_cast<std::uint8_t>(slot), 0, pad ? 1 : 0, 0};
+    }
     static DeviceEvent JoyDetach(int slot) { return {DeviceEventKind::JoyDetach, static_cast<std::uint8_t>(slot), 0, 0, 0}; }
     static DeviceEvent JoyAxis(int slot, int axis, std::int32_t value) {
         return {DeviceEventKind::JoyAxis, static_cast<std::uint8_t>(slot), static_cast<std::uint16_t>(axis), value, 0};
@@ -50,6 +54,17 @@ struct DeviceEvent {
     static DeviceEvent Character(std::uint8_t latin1) { return {DeviceEventKind::Character, 0, latin1, 0, 0}; }
 };
 
+// The joystick button numbers (1..32) a pad SDL knows is read as: SDL's standard buttons in SDL's
+// order (A is 1), then the triggers and the right stick, each pressed beyond half its travel. The
+// D-pad and the left stick are not buttons: they steer, like a raw stick's hat and axes.
+inline constexpr int kPadButtonA = 1, kPadButtonB = 2, kPadButtonX = 3, kPadButtonY = 4, kPadButtonBack = 5,
+                     kPadButtonGuide = 6, kPadButtonStart = 7, kPadButtonLeftStick = 8, kPadButtonRightStick = 9,
+                     kPadButtonLeftShoulder = 10, kPadButtonRightShoulder = 11;
+inline constexpr int kPadButtonMisc = 16;         // 16..21: misc, four paddles, touchpad
+inline constexpr int kPadButtonLeftTrigger = 22, kPadButtonRightTrigger = 23;
+inline constexpr int kPadButtonRightStickUp = 24, kPadButtonRightStickDown = 25, kPadButtonRightStickLeft = 26,
+                     kPadButtonRightStickRight = 27;
+
 // Starts listening to SDL's keyboard, mouse and joystick events (SDL must be up). With
 // `captureMouse` (full-screen play) the pointer is hidden and confined and the game reads relative
 // motion. Otherwise (a window) the system arrow is hidden over the window and the game's pointer
@@ -57,6 +72,19 @@ struct DeviceEvent {
 // deliver mouse events at all.
 bool StartSdlInput(bool captureMouse);
 void StopSdlInput();
+
+// Pads SDL does not know yet: mappings in SDL's gamecontrollerdb.txt format, read when the file
+// exists (SDL_GAMECONTROLLERCONFIG is read by SDL itself). Call before StartSdlInput. The number of
+// mappings read, 0 when there is no file, -1 when it cannot be read.
+int AddPadMappingsFromFile(const std::string& path);
+
+// Which joystick slot a stick plugged in takes: the first free one in this order (the slots the
+// players steer with come first). A third stick waits until a slot is free.
+void SetJoystickSlotOrder(std::array<int, 2> order);
+
+// Shakes the pad in a joystick slot for `ms` (strengths 0..65535 for the low and the high frequency
+// motor). False when the slot is empty or its device cannot rumble.
+bool RumbleJoystick(int slot, std::uint16_t low, std::uint16_t high, std::uint32_t ms);
 
 // True while the input runs in a window, where the game's pointer follows the system pointer.
 bool SdlPointerFollowsSystem();

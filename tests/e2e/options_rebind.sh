@@ -4,14 +4,14 @@
 # the default keys; left unbound, A does nothing.
 source "$(dirname "$0")/lib.sh"
 
-# Title, OPTIONS, KEYS; a click on player 1's LEFT button (299, 269) and then CAPTURED (A binds it,
+# Title, OPTIONS, KEYS; a click on player 1's LEFT button (299, 205) and then CAPTURED (A binds it,
 # ESCAPE leaves it); back to the title, 1PLAYER, PRACTICE, GO on the selection and on the versus
 # screen; in the match the key MOVE is pressed three times, once the pieces fall.
 run() {
   local name=$1 captured=$2 move=$3
   local moves=()
   [ "$move" != none ] && moves=("$(press "$move" 1800)" "$(press "$move" 1820)" "$(press "$move" 1840)")
-  write_replay "$WORK/$name.rec" "$(press RETURN 10)" "$(press O 150)" "$(press K 250)" "$(click 380 299 269)" \
+  write_replay "$WORK/$name.rec" "$(press RETURN 10)" "$(press O 150)" "$(press K 250)" "$(click 380 299 205)" \
     "$(press "$captured" 410)" "$(press ESCAPE 450)" "$(press ESCAPE 530)" "$(press 1 610)" "$(press P 690)" \
     "$(click 960 320 149)" "$(click 1220 320 130)" "${moves[@]}"
   game --windowed=1 --fixed-step 16 --frames 1950 --user-dir "$WORK/$name" --replay "$WORK/$name.rec" \

@@ -1,11 +1,15 @@
 #include <string>
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include "data/settings_file.h"
 #include "frontend/option_chooser.h"
 #include "frontend/options_pages.h"
+#include "input/pad_names.h"
 #include "options_page_driver.h"
+#include "platform/sdl_input.h"
+#include "platform/window.h"
 
 namespace z3 {
 namespace {
@@ -13,6 +17,14 @@ namespace {
 using testing_pages::PageDriver;
 
 constexpr KeyCode kA = 30;
+
+// Leaves both joystick slots empty, as raw sticks, for the tests that follow.
+void ForgetPads() {
+    for (JoystickDevice& stick : g_devices.joysticks) {
+        stick.Attach(false);
+        stick.Detach();
+    }
+}
 
 // The KEYS page: a click on a binding button waits for the next thing the player presses.
 class KeysPageTest : public ::testing::Test {
@@ -39,9 +51,10 @@ TEST_F(KeysPageTest, ShowsEveryBindingAndTheChoosers) {
     for (auto [action, name] : player1) EXPECT_EQ(Binding(0, action)->label.text, name);
     for (auto [action, name] : player2) EXPECT_EQ(Binding(1, action)->label.text, name);
     const auto choosers = PageDriver::All<OptionChooser>();
-    ASSERT_EQ(choosers.size(), 3u);
+    ASSERT_EQ(choosers.size(), 4u);
     EXPECT_EQ(choosers[0]->field->label.text, "NONE");
     EXPECT_EQ(choosers[2]->field->label.text, "NORMAL");
+    EXPECT_EQ(choosers[3]->field->label.text, "ON") << "pads rumble unless the settings say not";
     EXPECT_NE(PageDriver::Cell("MOUSE SP"), nullptr);
     EXPECT_EQ(PageDriver::Cell("PAUSE"), nullptr) << "the PAUSE binding is not shown";
 }
@@ -118,6 +131,112 @@ TEST_F(KeysPageTest, DelayAndMouseSpeedGoToTheSettings) {
     page.Tap(keys::Escape);
     page.Settle();
     EXPECT_EQ(ScreenResult, 23u);
+}
+
+TEST_F(KeysPageTest, RumbleSwitchesOffAndOn) {
+    OptionChooser& rumble = *PageDriver::All<OptionChooser>()[3];
+    page.Click(rumble.field->homeX, rumble.field->homeY);
+    EXPECT_EQ(g_settings.rumbleOff, 1u);
+    EXPECT_EQ(rumble.field->label.text, "OFF");
+    page.Click(rumble.field->homeX, rumble.field->homeY);
+    EXPECT_EQ(g_settings.rumbleOff, 0u);
+}
+
+// A virtual pad SDL knows, plugged in through the real device path (SDL events, the poll, the
+// game's joystick devices), while the KEYS page runs.
+class KeysPagePadTest : public KeysPageTest {
+protected:
+    void SetUp() override {
+        if (!InitVideo(VideoDriver::Offscreen)) GTEST_SKIP() << "no SDL video: " << LastPlatformError();
+        ASSERT_TRUE(StartSdlInput(false));
+        const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6, 15, 0);
+        if (index < 0) GTEST_SKIP() << "no virtual joysticks: " << SDL_GetError();
+        pad_ = SDL_JoystickGetDeviceInstanceID(index);
+        PollInputDevices();
+        ASSERT_TRUE(g_devices.joysticks[0].pad());
+        KeysPageTest::SetUp();
+    }
+    void TearDown() override {
+        for (int index = 0; index < SDL_NumJoysticks(); ++index)
+            if (SDL_JoystickGetDeviceInstanceID(index) == pad_) SDL_JoystickDetachVirtual(index);
+        PollInputDevices();
+        StopSdlInput();
+        QuitVideo();
+        ForgetPads();
+    }
+    void Press(int button, bool down) {
+        SDL_JoystickSetVirtualButton(SDL_JoystickFromInstanceID(pad_), button, down ? SDL_PRESSED : SDL_RELEASED);
+        SDL_JoystickUpdate();
+        PollInputDevices();
+        page.Frames(2);
+    }
+    SDL_JoystickID pad_ = -1;
+};
+
+TEST_F(KeysPagePadTest, CaptureStoresTheJoystickCodeAndShowsThePadsName) {
+    const struct { PlayerKeyAction action; int sdlButton; KeyCode code; const char* name; } cases[] = {
+        {kKeyPermute, SDL_CONTROLLER_BUTTON_LEFTSHOULDER, keys::JoyB1 + 9, "LB"},
+        {kKeyDown, SDL_CONTROLLER_BUTTON_X, keys::JoyB1 + 2, "X"},
+        {kKeyLeft, SDL_CONTROLLER_BUTTON_DPAD_LEFT, keys::JoyLeft, "DPAD LEFT"},
+    };
+    for (const auto& c : cases) {
+        MenuButton& button = *Binding(0, c.action);
+        StartCapture(button);
+        Press(c.sdlButton, true);
+        Press(c.sdlButton, false);
+        EXPECT_EQ(g_settings.playerKeys[0][c.action], c.code) << c.name;
+        EXPECT_EQ(button.label.text, c.name);
+    }
+
+    // START reads as ESCAPE: the capture ends and the binding stays.
+    MenuButton& right = *Binding(0, kKeyRight);
+    StartCapture(right);
+    Press(SDL_CONTROLLER_BUTTON_START, true);
+    Press(SDL_CONTROLLER_BUTTON_START, false);
+    EXPECT_FALSE(g_devices.mouse.steering());
+    EXPECT_EQ(g_settings.playerKeys[0][kKeyRight], keys::Right);
+    EXPECT_EQ(ScreenResult, 0u);
+}
+
+TEST_F(KeysPagePadTest, UsePadGivesThePadKeysAndTheirNames) {
+    MenuButton& use = *PageDriver::Cell("USE PAD 2");
+    page.Click(use.homeX, use.homeY);
+    const std::array<KeyCode, 4> pad2{keys::Joy2Left, keys::Joy2Right, keys::Joy2B1, keys::Joy2B1 + 1};
+    for (std::size_t action = 0; action < 4; ++action) EXPECT_EQ(g_settings.playerKeys[1][action], pad2[action]);
+    // Joystick 2 has never held a pad SDL knows: its codes keep their plain names.
+    EXPECT_EQ(Binding(1, kKeyPermute)->label.text, "JOY2B1");
+
+    page.Click(PageDriver::Cell("USE PAD 1")->homeX, PageDriver::Cell("USE PAD 1")->homeY);
+    const char* names[] = {"DPAD LEFT", "DPAD RIGHT", "A", "B"};
+    for (std::size_t action = 0; action < 4; ++action) {
+        EXPECT_EQ(Binding(0, static_cast<PlayerKeyAction>(action))->label.text, names[action]);
+    }
+}
+
+TEST(KeysPageSettingsTest, ASettingsFileFromBeforePadsKeepsItsBindings) {
+    // The record as earlier versions wrote it: joystick codes in the key fields, 0 in the rumble
+    // field (offset 64).
+    GameSettings earlier;
+    earlier.playerKeys[0] = {keys::JoyLeft, keys::JoyRight, keys::JoyB1, keys::JoyB1 + 1};
+    earlier.playerKeys[1] = {keys::Joy2Left, keys::Joy2Right, keys::Joy2B1 + 2, keys::Joy2Down};
+    const auto image = SettingsFileImage(earlier);
+    EXPECT_EQ(image[64], 0);
+    EXPECT_EQ(image[65], 0);
+    GameSettings loaded;
+    ApplySettingsFile(image, loaded);
+    EXPECT_EQ(loaded.playerKeys, earlier.playerKeys);
+    EXPECT_EQ(loaded.rumbleOff, 0u);
+
+    PageDriver page;
+    g_settings.playerKeys = loaded.playerKeys;
+    g_devices.joysticks[0].Attach(true);  // a pad SDL knows in slot 1, a raw stick in slot 2
+    g_devices.joysticks[1].Attach(false);
+    BuildKeysOptionsPage();
+    page.Settle();
+    for (const char* name : {"DPAD LEFT", "DPAD RIGHT", "A", "B", "JOY2LEFT", "JOY2RIGHT", "JOY2B3", "JOY2DOWN"}) {
+        EXPECT_NE(PageDriver::Cell(name), nullptr) << name;
+    }
+    ForgetPads();
 }
 
 TEST(KeysPageTeardownTest, ClearingThePageMidCaptureHandsTheMouseBack) {

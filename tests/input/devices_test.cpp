@@ -154,6 +154,29 @@ TEST_F(Joystick, AxesBeyondHalfTravelAndHatSteer) {
     EXPECT_TRUE(input.record(keys::JoyLeft).queue.empty());
 }
 
+TEST_F(Joystick, APadsDownHoldsItsBWhenBDrops) {
+    // B goes down; the stick down while B is held; B up (the stick still holds it); the stick up;
+    // the D-pad down alone; unplugged while it is down, so nothing stays held.
+    const auto pressRelease = std::vector<std::uint32_t>{kPressEvent, kReleaseEvent};
+    const auto twice = std::vector<std::uint32_t>{kPressEvent, kReleaseEvent, kPressEvent, kReleaseEvent};
+    const struct { bool pad, dropWithDown; std::vector<std::uint32_t> b; } cases[] = {
+        {true, true, twice}, {true, false, pressRelease}, {false, true, pressRelease}};
+    for (const auto& c : cases) {
+        InputSystem fresh;
+        JoystickDevice stick(fresh, 0);
+        stick.Attach(c.pad);
+        stick.SetDropWithDown(c.dropWithDown);
+        stick.Button(2, true);
+        stick.Axis(1, 30000);
+        stick.Button(2, false);
+        stick.Axis(1, 0);
+        stick.Hat(JoystickDevice::kHatDown);
+        stick.Detach();
+        EXPECT_EQ(QueuedTypes(fresh, keys::JoyB1 + 1), c.b) << c.pad << c.dropWithDown;
+        EXPECT_EQ(QueuedTypes(fresh, keys::JoyDown), twice) << "the direction itself as always";
+    }
+}
+
 TEST_F(DevicesFixture, DefaultPlayerTwoSteersWithTheMouse) {
     KeyBindings bindings;
     const BoardInput board1{HumanSourceKeys(bindings.players[0]), BoardActionKeys(0)};
