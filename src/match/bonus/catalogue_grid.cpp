@@ -61,14 +61,14 @@ void SortJunkInColumns(PlayerBoard& board, bool junkOnTop) {
     for (int c = 0; c < kColumns; ++c) {
         std::vector<std::optional<Block>> others, junkBlocks;
         for (int r = 0; r < kRows; ++r) {
-            auto& cell = f.cells[static_cast<std::size_t>(CellIndex(c, r))];
+            auto& cell = f.cells[Cell(c, r)];
             if (!cell) continue;
             (cell->kind == JunkBlock ? junkBlocks : others).push_back(std::move(cell));
             cell.reset();
         }
         int r = kRows - 1;
         auto lay = [&](std::optional<Block>& block, bool flies) {
-            f.cells[static_cast<std::size_t>(CellIndex(c, r))] = std::move(block);
+            f.cells[Cell(c, r)] = std::move(block);
             if (flies) AddVisual(board, BonusVisualKind::Flight, CellIndex(c, r), kFlightMs);
             --r;
         };
@@ -161,8 +161,8 @@ void CommitRisingRow(PlayerBoard& target, BonusAction& a) {
         if (k == EmptyKind) continue;
         // The top block is pushed out.
         for (int r = 0; r < kRows - 1; ++r)
-            f.cells[static_cast<std::size_t>(CellIndex(c, r))] = std::move(f.cells[static_cast<std::size_t>(CellIndex(c, r + 1))]);
-        f.cells[static_cast<std::size_t>(CellIndex(c, kRows - 1))] = Block::MakeNew(k, Rng(target), target.match->blockFrames);
+            f.cells[Cell(c, r)] = std::move(f.cells[Cell(c, r + 1)]);
+        f.cells[Cell(c, kRows - 1)] = Block::MakeNew(k, Rng(target), target.match->blockFrames);
     }
     // The piece goes up with the grid where the blocks reach it.
     if (f.piece) {
@@ -200,7 +200,7 @@ void BuildSideColumn(PlayerBoard& target, BonusAction& a, int sidePattern, bool 
 
 void CommitSideColumn(PlayerBoard& target, BonusAction& a) {
     Playfield& f = target.playfield;
-    auto at = [&](int c, int r) -> std::optional<Block>& { return f.cells[static_cast<std::size_t>(CellIndex(c, r))]; };
+    auto at = [&](int c, int r) -> std::optional<Block>& { return f.cells[Cell(c, r)]; };
     for (int r = 0; r < kRows; ++r) {
         if (a.fromLeft) {
             for (int c = kColumns - 1; c > 0; --c) at(c, r) = std::move(at(c - 1, r));

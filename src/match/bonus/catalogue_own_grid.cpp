@@ -35,8 +35,8 @@ void LaserSink(PlayerBoard& l) {
     if (a.pixels >= kCellSize) {
         for (int c = 0; c < kColumns; ++c) {
             for (int r = kRows - 1; r > 0; --r)
-                f.cells[static_cast<std::size_t>(CellIndex(c, r))] = std::move(f.cells[static_cast<std::size_t>(CellIndex(c, r - 1))]);
-            f.cells[static_cast<std::size_t>(CellIndex(c, 0))].reset();
+                f.cells[Cell(c, r)] = std::move(f.cells[Cell(c, r - 1)]);
+            f.cells[Cell(c, 0)].reset();
         }
         BoardSound(l, 2);
         a.pixels = 0;
@@ -79,7 +79,7 @@ void CutterSteps(PlayerBoard& l) {
         int row = kRows - 1;
         while (row >= 0 && !f.CellAt(a.list[0], row)) --row;
         if (row >= 0) {
-            f.cells[static_cast<std::size_t>(CellIndex(a.list[0], row))].reset();
+            f.cells[Cell(a.list[0], row)].reset();
             AddVisual(l, BonusVisualKind::Flash, CellIndex(a.list[0], row), kCutterMs * 4);
         }
         bool columnEmpty = true;
@@ -129,7 +129,7 @@ void Mix(PlayerBoard& l) {
     std::vector<std::optional<Block>> blocks;
     for (int c = 0; c < kColumns; ++c)
         for (int r = 0; r < kRows; ++r)
-            if (auto& b = f.cells[static_cast<std::size_t>(CellIndex(c, r))]) {
+            if (auto& b = f.cells[Cell(c, r)]) {
                 ++height[static_cast<std::size_t>(c)];
                 blocks.push_back(std::move(b));
                 b.reset();
