@@ -92,6 +92,7 @@ bool Playfield::HasBomb() const {
 
 void Playfield::ClearBombParts() {
     for (BombCell& b : bombCells) b = BombCell{};
+    laserCells.clear();
 }
 
 bool Playfield::AnyExplosionRunning() const {
