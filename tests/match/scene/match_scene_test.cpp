@@ -228,5 +228,26 @@ TEST_F(MatchSceneTest, DetonationAndRowLasersShowWhereTheyBurn) {
     EXPECT_EQ(Rgb(*row, kBoardX[0] + 60, rowY - kCellSize), window) << "only the bottom row";
 }
 
+// The end count's plate: GAME OVER over a board that is out, its own plate over a board that won
+// by the level limit.
+TEST_F(MatchSceneTest, ALevelLimitWinnerCountsDownUnderItsOwnPlate) {
+    Solid("VB-END-OF-GAME1", 64, 1, 0xFFFF0000u);
+    Solid("VB-END-OF-GAME2", 64, 1, 0xFFFF0000u);
+    Solid("VB-END-OF-GAME3", 64, 1, 0xFF00FF00u);
+    test::MatchFixture f;
+    ASSERT_TRUE(CreateMatchScene(*f.match));
+    for (int n : {1, 2}) f.board(n).playfield.endBanner.visible = true;
+    f.board(1).won = 1;
+    MatchBanners* banners = CurrentMatchScene().banners;
+    ASSERT_NE(banners, nullptr);
+    banners->Update();
+    RenderFrame([&] { banners->Draw(); });
+    const std::optional<Image> shot = CaptureScreen(false);
+    ASSERT_TRUE(shot);
+    constexpr int kPlateY = 295;
+    EXPECT_EQ(Rgb(*shot, kBoardX[0] + kFieldWidth / 2, kPlateY), 0x00FF00u) << "the winner's plate";
+    EXPECT_EQ(Rgb(*shot, kBoardX[1] + kFieldWidth / 2, kPlateY), 0xFF0000u) << "GAME OVER";
+}
+
 } // namespace
 } // namespace z3
