@@ -24,7 +24,7 @@ PlannerInput RandomSituation(RandomGenerator& rng) {
         const int h = static_cast<int>(rng.Next() % 10);
         for (int r = kRows - h; r < kRows; ++r) {
             const std::uint32_t k = rng.Next() % 7;
-            in.grid[static_cast<std::size_t>(CellIndex(c, r))] = k < 5 ? static_cast<BlockKind>(k) : JunkBlock;
+            in.grid[Cell(c, r)] = k < 5 ? static_cast<BlockKind>(k) : JunkBlock;
         }
     }
     for (auto& k : in.kinds) k = static_cast<BlockKind>(rng.Next() % 5);

@@ -149,7 +149,11 @@ void DemoKeyCheck() {
     g_settings.DemoStopRequest = false;
 }
 
-void MenuTeardown() { TearDownScreen({.menu = true, .musicModule = true}); }
+// Leaving the title menu: F2 does nothing on the screens that follow, so the info panel dims it.
+void MenuTeardown() {
+    g_game.menuActive = false;
+    TearDownScreen({.menu = true, .musicModule = true});
+}
 
 // The lobby check, once per run: a game launched into a session opens the lobby page.
 void LobbyCheck() {

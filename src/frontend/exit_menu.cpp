@@ -10,7 +10,6 @@
 #include "gfx/screen_layers.h"
 #include "gfx/text_object.h"
 #include "input/input_system.h"
-#include "sound/module_player.h"
 #include "sound/sound_system.h"
 
 namespace z3 {
@@ -63,9 +62,7 @@ void Run(ExitMenuAction action) {
     case ExitMenuAction::Return: ScreenResult = 2; break;
     case ExitMenuAction::ToggleEffects: g_sound.toggleEffects(); break;
     case ExitMenuAction::ToggleMusic: g_sound.toggleMusic(); break;
-    case ExitMenuAction::RestartMusic:
-        if (g_sound.musicLoaded) jumpTo(0, 0);
-        break;
+    case ExitMenuAction::RestartMusic: g_sound.restartMusic(); break;
     case ExitMenuAction::Quit: ScreenResult = 3; break;
     }
 }

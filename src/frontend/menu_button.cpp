@@ -56,6 +56,9 @@ void StepGlow(MenuButton& b) {
 // The pointer over the button sets where its glow heads; the EXIT button wakes the title's head.
 bool FollowPointer(MenuButton& b) {
     const bool over = b.MouseOver();
+    // The wake lasts one frame: the head, updated before the menu, has seen it by now, and a head
+    // that was busy when the pointer came lets the moment pass.
+    if (b.exitLook) g_game.titleHeadWake = false;
     if (over && !b.hovered && b.exitLook) g_game.titleHeadWake = true;
     b.hovered = over;
     if (b.isReturn) b.glowTarget = over ? 0 : kReturnDimmed;

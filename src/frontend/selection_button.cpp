@@ -62,6 +62,9 @@ bool NewPress(SelectionButton& b, bool over) {
     }
     if (KeyHeld(b)) {
         b.sourceMouse = false;
+        // A latched key (the first two joystick buttons on every screen) shows its press until a
+        // reader takes it, so its release would never come: the press counts as one tap.
+        if (g_input.record(b.key).latched) g_input.Take(b.key);
         return true;
     }
     return false;

@@ -69,6 +69,7 @@ void LoadRenderAttributes(const ScreenObject& o) {
     a.alphaTest = o.alphaTest;
     a.stencilWriter = o.stencilWriter;
     a.stencilMasked = o.stencilMasked;
+    a.stencilReference = o.stencilReference;
     a.lit = o.lit;
     a.flipX = o.flipX;
     a.flipY = o.flipY;
@@ -232,7 +233,8 @@ void SetSurfaceStates(GfxBackend& b, const RenderAttributes& a, const Mesh& mesh
     b.SetMaterial(material);
     b.SetCull(mesh.cull ? CullMode::Clockwise : CullMode::None);
     b.SetAlphaTest(a.alphaTest && g_gfx.alphaTestAllowed);
-    b.SetStencil(a.stencilWriter ? StencilMode::Write : a.stencilMasked ? StencilMode::Masked : StencilMode::Off);
+    b.SetStencil(a.stencilWriter ? StencilMode::Write : a.stencilMasked ? StencilMode::Masked : StencilMode::Off,
+                 a.stencilReference);
 }
 
 } // namespace
@@ -261,12 +263,14 @@ struct BatchKey {
     float opacity = 0, brightness = 0;
     bool alwaysBlend = false, screenSpace = false, noWorldTransform = false, alphaTest = false;
     bool stencilWriter = false, stencilMasked = false, lit = false;
+    std::uint8_t stencilReference = 1;
     bool operator==(const BatchKey&) const = default;
 };
 
 BatchKey KeyOf(const RenderAttributes& a, const Mesh& mesh, const TextureEntry* entry) {
     return {&mesh, TextureOf(a, entry), a.blendMode, a.colourMode, a.colour, a.opacity, a.brightness, a.alwaysBlend,
-            a.screenSpace, a.noWorldTransform, a.alphaTest, a.stencilWriter, a.stencilMasked, a.lit};
+            a.screenSpace, a.noWorldTransform, a.alphaTest, a.stencilWriter, a.stencilMasked, a.lit,
+            a.stencilReference};
 }
 
 // One sprite waiting for its batch: its attributes, mesh, texture and frame.

@@ -29,6 +29,7 @@ struct RenderAttributes {
     bool alphaTest = true;
     bool stencilWriter = false;
     bool stencilMasked = false;
+    std::uint8_t stencilReference = 1;
     bool lit = true;
     bool flipX = false;
     bool flipY = false;

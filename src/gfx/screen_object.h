@@ -69,6 +69,7 @@ public:
     bool alphaTest = true;
     bool stencilWriter = false;
     bool stencilMasked = false;
+    std::uint8_t stencilReference = 1;   // the window a writer marks or a masked object keeps to
     bool lit = true;
     std::int32_t spare1 = 0;
     bool screenSpace = false;

@@ -64,7 +64,9 @@ struct StageState {
 constexpr int kTextureStages = 3;
 
 enum class CullMode : std::uint8_t { None, Clockwise, CounterClockwise };
-enum class StencilMode : std::uint8_t { Off, Write, Masked }; // reference 1, masks 1
+// Writers mark their pixels with their reference; masked draws pass only where the stencil holds
+// theirs, so windows with different references (the two boards of a match) clip apart.
+enum class StencilMode : std::uint8_t { Off, Write, Masked };
 enum class TextureFilter : std::uint8_t { Point, Linear };
 enum class TransformKind : std::uint8_t { World, View, Projection };
 
@@ -138,7 +140,7 @@ public:
     virtual void SetSampler(TextureFilter filter) = 0;
     virtual void SetCull(CullMode mode) = 0;
     virtual void SetAlphaTest(bool on) = 0; // passes alpha >= 1 (of 255)
-    virtual void SetStencil(StencilMode mode) = 0;
+    virtual void SetStencil(StencilMode mode, std::uint8_t reference = 1) = 0;
 
     const BackendCounters& counters() const { return counters_; }
     void ResetCounters() { counters_ = {}; }

@@ -305,8 +305,9 @@ public:
         glCullFace(mode == CullMode::Clockwise ? GL_BACK : GL_FRONT);
     }
     void SetAlphaTest(bool on) override { alphaTest_ = on; dirty_ = true; }
-    void SetStencil(StencilMode mode) override {
+    void SetStencil(StencilMode mode, std::uint8_t reference = 1) override {
         stencil_ = mode;
+        stencilReference_ = reference;
         ApplyStencil();
     }
 
@@ -356,14 +357,14 @@ private:
             break;
         case StencilMode::Write:
             glEnable(GL_STENCIL_TEST);
-            glStencilFunc(GL_ALWAYS, 1, 1);
-            glStencilMask(1);
+            glStencilFunc(GL_ALWAYS, stencilReference_, 0xFF);
+            glStencilMask(0xFF);
             glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
             break;
         case StencilMode::Masked:
             glEnable(GL_STENCIL_TEST);
-            glStencilFunc(GL_EQUAL, 1, 1);
-            glStencilMask(1);
+            glStencilFunc(GL_EQUAL, stencilReference_, 0xFF);
+            glStencilMask(0xFF);
             glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
             break;
         }
@@ -453,6 +454,7 @@ private:
     GfxBuffer stream_ = 0;
     bool alphaTest_ = false;
     StencilMode stencil_ = StencilMode::Off;
+    std::uint8_t stencilReference_ = 1;
     bool dirty_ = true;
 };
 

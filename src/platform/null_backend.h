@@ -36,6 +36,7 @@ public:
         CullMode cull = CullMode::None;
         bool alphaTest = false;
         StencilMode stencil = StencilMode::Off;
+        std::uint8_t stencilReference = 1;
         GfxBuffer stream = 0;
         glm::mat4 world{1.0f}, view{1.0f}, projection{1.0f};
         GfxViewport viewport;
@@ -84,7 +85,10 @@ public:
     void SetSampler(TextureFilter filter) override { states_.filter = filter; }
     void SetCull(CullMode mode) override { states_.cull = mode; }
     void SetAlphaTest(bool on) override { states_.alphaTest = on; }
-    void SetStencil(StencilMode mode) override { states_.stencil = mode; }
+    void SetStencil(StencilMode mode, std::uint8_t reference = 1) override {
+        states_.stencil = mode;
+        states_.stencilReference = reference;
+    }
 
     const States& states() const { return states_; }
     const std::vector<DrawRecord>& draws() const { return draws_; }

@@ -175,9 +175,10 @@ void Spaceship::StartFlight() {
     flipX = !leftToRight;
     opacity.Set(100);
     visible = true;
-    // One step every 20..29 ms: a crossing takes some twenty seconds, a dive about five.
+    // One step every 200..299 ms: the ship drifts across the sky in about three minutes, a dive
+    // takes about forty seconds.
     timer1.accumulated = 0;
-    timer1.period = 20 + Roll(10);
+    timer1.period = 200 + Roll(100);
     timer3.accumulated = 0;
     timer3.period = kSmokeEveryMs;
     behaviour = &Spaceship::Fly;
@@ -256,6 +257,7 @@ Spaceship* AddSpaceship(ObjectLayer& layer) {
     ship->id = kTitleShipId;
     ship->SetImage("SPACESHIP");
     ship->Place(-200, -200, 500);
+    ship->visible = false;   // it waits unseen for its first flight
     ship->opacity.speed = 2;
     // The first flight goes left to right; every wait after a flight turns the direction round.
     ship->leftToRight = true;

@@ -178,9 +178,7 @@ void SoundSystem::setMusicVolume(int volume) {
 }
 
 void SoundSystem::restartMusic() {
-    if (!musicLoaded) return;
-    ModulePlayer state = modulePlayerState();
-    jumpTo(std::max(state.order - 1, 0), state.row);
+    if (musicLoaded) jumpTo(0, 0);
 }
 
 void SoundSystem::toggleMusic() {

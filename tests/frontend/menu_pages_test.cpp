@@ -203,13 +203,16 @@ TEST_F(MenuPages, HotkeysAreDeafWhileTheMouseSteers) {
     Key(2, false);
 }
 
-// Coming over EXIT wakes the title's head; RETURN does not.
+// Coming over EXIT wakes the title's head for that moment only (a busy head lets it pass); RETURN
+// does not.
 TEST_F(MenuPages, PointerOverExitWakesTheTitleHead) {
     BuildMenuPage(MenuPage::Title);
     WaitUntilStanding(4);
     Point(600, 440);
     Frame();
     EXPECT_TRUE(g_game.titleHeadWake);
+    Frame();
+    EXPECT_FALSE(g_game.titleHeadWake) << "nobody took it: the request is gone, not kept for later";
 
     SetUp();
     BuildMenuPage(MenuPage::OnePlayer);

@@ -192,6 +192,30 @@ TEST_F(PlayerSelection, RandomSpinsTenPicksOnRelease) {
     EXPECT_EQ(draws(), stopped) << "the second press stopped the spin";
 }
 
+// The first two joystick buttons are latched on every screen: a press stays current until it is
+// taken and no release follows it. Bound to a selection key, such a press is one tap: the button
+// comes back up, held or not, and the next press works again.
+TEST_F(PlayerSelection, LatchedJoystickButtonsActAsTaps) {
+    g_settings.playerKeys[0] = {keys::Left, keys::JoyB1 + 1, keys::JoyB1, keys::Down};
+    BuildPlayerSelection();
+    Frame();
+    const std::uint64_t start = MatchRandom.draws;
+    Key(keys::JoyB1, true);
+    Frames(150);  // held on past a whole spin
+    EXPECT_EQ(MatchRandom.draws - start, 10u) << "one spin of ten picks";
+    EXPECT_EQ(g_layers.main.FindById(5)->image.frame, 6) << "the dice button is up again";
+    Key(keys::JoyB1, false);
+    Frames(2);
+
+    Key(keys::JoyB1 + 1, true);
+    Frames(30);
+    EXPECT_EQ(g_game.character[0], 1) << "one step for a held button";
+    Key(keys::JoyB1 + 1, false);
+    Frames(2);
+    Tap(keys::JoyB1 + 1);
+    EXPECT_EQ(g_game.character[0], 2);
+}
+
 // Player 1's name is heard 100 ms after the build, player 2's 1100 ms after; quick changes give
 // only the last name, 800 ms after the last change.
 TEST_F(PlayerSelection, NamesAreSpokenAfterTheirDelays) {

@@ -46,7 +46,7 @@ struct BonusBench {
         for (int r = 0; r < kRows; ++r)
             for (int c = 0; c < kColumns; ++c) {
                 const char ch = rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
-                auto& cell = b.playfield.cells[static_cast<std::size_t>(CellIndex(c, r))];
+                auto& cell = b.playfield.cells[Cell(c, r)];
                 cell.reset();
                 if (ch == '.') continue;
                 const BlockKind k = ch == 'J' ? JunkBlock : ch == 'B' ? BombBlock : static_cast<BlockKind>(ch - '0');
@@ -57,7 +57,7 @@ struct BonusBench {
         std::string s;
         for (int r = 0; r < kRows; ++r) {
             for (int c = 0; c < kColumns; ++c) {
-                const auto& cell = b.playfield.cells[static_cast<std::size_t>(CellIndex(c, r))];
+                const auto& cell = b.playfield.cells[Cell(c, r)];
                 s += !cell ? '.' : cell->kind == JunkBlock ? 'J' : cell->kind == BombBlock ? 'B' : static_cast<char>('0' + cell->kind);
             }
             s += '/';

@@ -101,5 +101,45 @@ TEST(BonusVisualObjects, ALaunchedFreezeAndTransformationShow) {
     EXPECT_EQ(flashes, 1);
 }
 
+// A transformed block: the old one fades out under the flash of the new. A flight goes from where
+// the block was to its cell, in an arc; one that crosses from the other board leaves the window.
+TEST(BonusVisualObjects, OldBlocksFadeAndFlightsTravel) {
+    BonusBench bench;
+    PlayerBoard& b = bench.L();
+    BonusBench::SetGrid(b, {"..3..", ".....", ".....", ".....", ".....", ".....", ".....", "....."});
+    BonusVisual changed{BonusVisualKind::Flash, CellIndex(2, 5), 0, 150, 600};
+    changed.previous = 1;
+    b.bonus.visuals = {changed};
+    std::vector<ScreenObject> objects = Visuals(b);
+    ASSERT_EQ(objects.size(), 2u);
+    EXPECT_EQ(objects[0].image.name, "BLOCS1");
+    EXPECT_EQ(objects[0].opacity.current, 25) << "the old block three quarters gone";
+    EXPECT_EQ(objects[1].image.name, "FLASH-BLOCS3");
+
+    const int toX = kBoardX[0] + 2 * kCellSize + 12, toY = kBoardY + 5 * kCellSize + 12;
+    const int fromX = kBoardX[0] + 12, fromY = kBoardY + 12 * kCellSize + 12;
+    BonusVisual flight{BonusVisualKind::Flight, CellIndex(2, 5), 90, 500, 1000};
+    flight.from = CellIndex(0, 12);
+    b.bonus.visuals = {flight};
+    objects = Visuals(b);
+    ASSERT_EQ(objects.size(), 1u);
+    EXPECT_EQ(objects[0].posX.current, (fromX + toX) / 2) << "half way";
+    EXPECT_LT(objects[0].posY.current, (fromY + toY) / 2) << "above the straight line: an arc";
+    EXPECT_TRUE(objects[0].stencilMasked);
+    b.bonus.visuals[0].lifeMs = 0;
+    objects = Visuals(b);
+    EXPECT_EQ(objects[0].posX.current, toX);
+    EXPECT_EQ(objects[0].posY.current, toY) << "landed";
+
+    flight.fromOtherBoard = true;
+    flight.from = CellIndex(2, 5);
+    b.bonus.visuals = {flight};
+    std::size_t clipped = 0;
+    objects = Visuals(b, &clipped);
+    ASSERT_EQ(objects.size(), 1u);
+    EXPECT_EQ(clipped, 0u) << "between the boards it is not clipped";
+    EXPECT_EQ(objects[0].posX.current, (kBoardX[1] + 2 * kCellSize + 12 + toX) / 2);
+}
+
 } // namespace
 } // namespace z3::test

@@ -2,6 +2,8 @@
 // refusals it leaves behind.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "bonus_fixture.h"
 #include "match/rules/board_effects.h"
 #include "match/bonus/bonus_catalogue.h"
@@ -307,6 +309,33 @@ TEST(CatalogueOwnGrid, LaserCheckerboardCutterAndJunkRemoval) {
             if (mix.L().playfield.CellAt(c, r - 1)) {
                 EXPECT_TRUE(mix.L().playfield.CellAt(c, r));
             }
+}
+
+// The bottom laser's beam and its fire burn along row 12 for as long as the grid sinks, through
+// every row it burns, and both go when the action ends.
+TEST(CatalogueOwnGrid, BottomLaserBurnsItsBeamUntilTheLastRow) {
+    BonusBench bench;
+    BonusBench::SetGrid(bench.L(), {"0....", "1....", "2...."});
+    PlayerBoard& l = bench.L();
+    SaveState(l);
+    const BonusBehaviour action = Dispatch(l, 25, 2);
+    l.behaviour = action;
+    action(l);
+    const auto burning = [&](BonusVisualKind kind) {
+        return std::count_if(l.bonus.visuals.begin(), l.bonus.visuals.end(), [&](const BonusVisual& v) {
+            return v.kind == kind && v.cell == CellIndex(0, kRows - 1);
+        });
+    };
+    for (int frame = 0; frame < 40; ++frame) {   // past the first row (12 steps of 48 ms)
+        ASSERT_EQ(burning(BonusVisualKind::RowLaser), 1) << frame;
+        ASSERT_EQ(burning(BonusVisualKind::LineExplosion), 1) << frame;
+        EXPECT_FALSE(VisualsRunning(l)) << "nothing waits for the burn";
+        bench.match->Update(16);
+    }
+    bench.Run(3000);
+    EXPECT_EQ(BonusBench::Grid(l).substr(12 * 6, 5), "0....");
+    EXPECT_EQ(burning(BonusVisualKind::RowLaser), 0);
+    EXPECT_EQ(burning(BonusVisualKind::LineExplosion), 0);
 }
 
 TEST(CatalogueOwnGrid, ColumnCutterDrawsOnlyBetweenEqualTallestColumns) {

@@ -131,7 +131,7 @@ TEST(ClearCheckTest, RemovalWaitsForTheExplosionsOfTheLine) {
     board.boardPhase = 1;
     board.behaviour = &ResolveStart;
     f.match->Update(10);
-    ASSERT_TRUE(board.playfield.explosions[static_cast<std::size_t>(CellIndex(1, 12))].running);
+    ASSERT_TRUE(board.playfield.explosions[Cell(1, 12)].running);
     int ms = 0, deadAt = -1;
     while (board.playfield.CellAt(0, 12) && ms < 5000) {
         if (deadAt < 0 && !board.playfield.AnyDying()) deadAt = ms;
@@ -148,13 +148,13 @@ TEST(ClearCheckTest, BombPartsTakeAnyBlockUnderThem) {
     test::MatchFixture f;
     PlayerBoard& board = f.board();
     test::MatchFixture::Fill(board.playfield, {"J1B.."});
-    for (int c = 0; c < 3; ++c) board.playfield.bombCells[static_cast<std::size_t>(CellIndex(c, 12))].present = true;
+    for (int c = 0; c < 3; ++c) board.playfield.bombCells[Cell(c, 12)].present = true;
     const ClearResult r = ClearCheck(board, 2);
     EXPECT_TRUE(r.found);
     EXPECT_FALSE(r.lineCounted);
     EXPECT_EQ(r.points, 0);
     EXPECT_EQ(r.blocksRemoved, 3u);
-    EXPECT_TRUE(board.playfield.bombCells[static_cast<std::size_t>(CellIndex(0, 12))].dying);
+    EXPECT_TRUE(board.playfield.bombCells[Cell(0, 12)].dying);
 }
 
 } // namespace

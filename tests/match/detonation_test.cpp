@@ -45,7 +45,16 @@ TEST(DetonateTest, ArmedDetonatorBlastsThenTheBlastIsCleared) {
     b.detonatorPattern = 1;
     b.boardPhase = 1;
     b.behaviour = &ResolveStart;
-    for (int i = 0; i < 500 && b.boardPhase == 1; ++i) f.match->Update(16);
+    // The detonator fires from the bomb's cell: its lasers last as long as the blast shows.
+    f.match->Update(16);
+    EXPECT_EQ(b.playfield.laserCells, (std::vector<std::uint8_t>{static_cast<std::uint8_t>(CellIndex(2, 12))}));
+    int laserFrames = 0;
+    for (int i = 0; i < 500 && b.boardPhase == 1; ++i) {
+        f.match->Update(16);
+        laserFrames += !b.playfield.laserCells.empty();
+    }
+    EXPECT_GT(laserFrames, 3) << "the arms spread for a few ticks";
+    EXPECT_TRUE(b.playfield.laserCells.empty()) << "gone with the blast";
     EXPECT_EQ(b.boardPhase, 0);
     EXPECT_EQ(b.detonatorPattern, 0);
     for (int c = 0; c < kColumns; ++c) EXPECT_EQ(b.playfield.CellAt(c, 12), nullptr) << c;

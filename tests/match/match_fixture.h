@@ -38,7 +38,7 @@ struct MatchFixture {
         const int first = kRows - static_cast<int>(picture.size());
         for (int r = 0; r < kRows; ++r) {
             for (int c = 0; c < kColumns; ++c) {
-                auto& cell = field.cells[static_cast<std::size_t>(CellIndex(c, r))];
+                auto& cell = field.cells[Cell(c, r)];
                 const char ch = r >= first ? picture[static_cast<std::size_t>(r - first)][static_cast<std::size_t>(c)] : '.';
                 cell.reset();
                 if (ch == '.') continue;

@@ -56,13 +56,22 @@ TEST_F(TitleSceneTest, ConsecutiveFlightsGoInOppositeDirections) {
     ScreenObject* ship = g_layers.main.FindById(kTitleShipId);
     ASSERT_NE(ship, nullptr);
     std::vector<bool> mirrored;  // per flight: flying right to left
+    std::vector<std::uint32_t> steps;
     bool wasVisible = false;
-    for (int frame = 0; frame < 20000 && mirrored.size() < 4; ++frame) {
+    for (int frame = 0; frame < 100000 && mirrored.size() < 4; ++frame) {
         Frame();
-        if (ship->visible && !wasVisible) mirrored.push_back(ship->flipX);
+        if (ship->visible && !wasVisible) {
+            mirrored.push_back(ship->flipX);
+            steps.push_back(ship->timer1.period);
+        }
         wasVisible = ship->visible;
     }
-    ASSERT_EQ(mirrored.size(), 4u) << "four flights within 200 s";
+    // A step every 200..299 ms: a straight crossing of 840 pixels takes about three minutes.
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        EXPECT_GE(steps[i], 200u) << "flight " << i;
+        EXPECT_LE(steps[i], 299u) << "flight " << i;
+    }
+    ASSERT_EQ(mirrored.size(), 4u) << "four flights within 1000 s";
     EXPECT_FALSE(mirrored[0]) << "the first flight goes left to right";
     for (std::size_t i = 1; i < mirrored.size(); ++i) EXPECT_NE(mirrored[i], mirrored[i - 1]) << "flight " << i;
 }

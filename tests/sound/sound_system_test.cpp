@@ -167,6 +167,24 @@ TEST_F(SoundSystemTest, ResumingLeavesASongThatEndedItselfEnded) {
     EXPECT_TRUE(modulePlayerState().flags & kPlayerPaused) << "the song must not start over";
 }
 
+// The exit menu's "Restart Music": the song starts again from its first row, wherever it was.
+TEST_F(SoundSystemTest, RestartingTheMusicGoesBackToItsStart) {
+    test::XmModule song;   // two orders of 16 rows, 6 ticks a row
+    song.channels = 1;
+    song.order = {0, 1};
+    song.patterns = {test::XmPattern{16}, test::XmPattern{16}};
+    dir.write("MUSIQUE/Song.xm", song.Build());
+    g_tables.musicFileName[3] = "Song.xm";
+    g_sound.PlayMusicTrack(3);
+    ASSERT_TRUE(g_sound.musicLoaded);
+    for (int i = 0; i < 6 * 20; ++i) playerTick();
+    ASSERT_EQ(modulePlayerState().order, 1) << "the song has moved on to its second order";
+    g_sound.restartMusic();
+    for (int i = 0; i < 6; ++i) playerTick();
+    EXPECT_EQ(modulePlayerState().order, 0) << "back to the start, not to the order before";
+    EXPECT_LE(modulePlayerState().row, 1);
+}
+
 TEST_F(SoundSystemTest, MusicAndEffectSwitches) {
     g_sound.PlayMusicTrack(1);
     g_sound.toggleMusic();

@@ -554,7 +554,8 @@ void AddMatchPictures(PackOutput& out, std::vector<SheetSample>& samples) {
         SetColour(cr, {1, 0.5, 0.4}, 0.9); cairo_set_line_width(cr, 2); cairo_arc(cr, 12, 12, 3 + f, 0, 2 * kPi); cairo_stroke(cr); }),
         PictureFormat::PngAlpha);
     auto beam = [](int w, int h, Rgb c) {
-        return Strip(w, h, 4, [=](cairo_t* cr, int f) {
+        // Frames one under the other: a row beam's four frames stay within a 256-pixel texture.
+        return Grid(w, h, 4, h > w ? 4 : 1, [=](cairo_t* cr, int f) {
             bool vertical = h > w;
             cairo_pattern_t* g = vertical ? cairo_pattern_create_linear(0, 0, w, 0) : cairo_pattern_create_linear(0, 0, 0, h);
             cairo_pattern_add_color_stop_rgba(g, 0, c.r, c.g, c.b, 0);
@@ -566,8 +567,9 @@ void AddMatchPictures(PackOutput& out, std::vector<SheetSample>& samples) {
         });
     };
     AddPicture(out, kGame, "GAME_LINELASER", beam(120, 8, {1, 0.2, 0.3}), PictureFormat::PngAlpha);
-    AddPicture(out, kGame, "GAME_LINELASER_VB_EXT", beam(12, 312, {1, 0.3, 0.2}), PictureFormat::PngAlpha);
-    AddPicture(out, kGame, "GAME_LINELASER_VB_INT", beam(6, 312, {1, 1, 0.6}), PictureFormat::PngAlpha);
+    // The column beams are stretched to the arm they burn along: 96 pixels keep a frame in one texture.
+    AddPicture(out, kGame, "GAME_LINELASER_VB_EXT", beam(12, 96, {1, 0.3, 0.2}), PictureFormat::PngAlpha);
+    AddPicture(out, kGame, "GAME_LINELASER_VB_INT", beam(6, 96, {1, 1, 0.6}), PictureFormat::PngAlpha);
     AddPicture(out, kGame, "MIXBLOCS-FLASH", Strip(24, 24, 1, [](cairo_t* cr, int) { Glow(cr, 12, 12, 14, {1, 1, 1}, 1); }), PictureFormat::PngAlpha);
     // Freeze bar and ice, blind covers.
     AddPicture(out, kGame, "FREEZE-BARRE", Panel(120, 16, 195, 2, 0.6), PictureFormat::PngAlpha);
@@ -603,6 +605,7 @@ void AddMatchPictures(PackOutput& out, std::vector<SheetSample>& samples) {
     AddPicture(out, kGame, "VB-START-OF-GAME1", banner("PLAY!", 45), PictureFormat::PngAlpha);
     AddPicture(out, kGame, "VB-END-OF-GAME1", banner("GAME OVER", 190), PictureFormat::PngAlpha);
     AddPicture(out, kGame, "VB-END-OF-GAME2", banner("GAME OVER", 320), PictureFormat::PngAlpha);
+    AddPicture(out, kGame, "VB-END-OF-GAME3", banner("LEVEL 10!", 110), PictureFormat::PngAlpha);
     // Info panel, plates, bars, buttons, marks and the small menus around the match.
     AddPicture(out, kGame, "GAME-INFO-FOND", Panel(700, 59, 240, 2, 0.9), PictureFormat::PngAlpha);
     AddPicture(out, kGame, "GAME-INFO-ZONE-FOND", Panel(8, 40, 240), PictureFormat::PngAlpha);

@@ -81,7 +81,15 @@ struct BonusVisual {
     int spin = 0;
     std::uint32_t lifeMs = 0;
     std::uint32_t totalMs = 0;   // the life it started with: how far a fade or flight has gone
+    int from = -1;               // a flight's starting cell (on the other board for an exchange), or -1
+    BlockKind previous = EmptyKind;   // the kind a transformed block had: it fades out under the flash
+    bool fromOtherBoard = false;
 };
+// The bottom-row laser's beam and fire burn until its action ends and removes them; every other
+// visual ends when its life has run out.
+constexpr bool BurnsUntilRemoved(BonusVisualKind k) {
+    return k == BonusVisualKind::LineExplosion || k == BonusVisualKind::RowLaser;
+}
 
 // The running action of a bonus on this board (the launcher's own or an opponent's).
 struct BonusAction {

@@ -18,7 +18,7 @@ using Fnv = StateHasher;
 void UpdateVisuals(PlayerBoard& board, std::uint32_t delta) {
     auto& v = board.bonus.visuals;
     for (BonusVisual& x : v) x.lifeMs = x.lifeMs > delta ? x.lifeMs - delta : 0;
-    std::erase_if(v, [](const BonusVisual& x) { return x.lifeMs == 0 && x.kind != BonusVisualKind::LineExplosion; });
+    std::erase_if(v, [](const BonusVisual& x) { return x.lifeMs == 0 && !BurnsUntilRemoved(x.kind); });
     for (BonusSlot& s : board.bonus.stock.slots) {
         if (!s.flashing) continue;
         s.flashMs = s.flashMs > delta ? s.flashMs - delta : 0;

@@ -42,34 +42,36 @@ int NthMarked(const PlayerBoard& board, int n) {
 }
 
 void Transform(PlayerBoard& board, int cell, BlockKind kind) {
+    const BlockKind previous = KindAt(board, cell);
     board.playfield.cells[static_cast<std::size_t>(cell)] = Block::MakeNew(kind, Rng(board), board.match->blockFrames);
-    AddVisual(board, BonusVisualKind::Flash, cell, kTransformMs);
+    AddVisual(board, BonusVisualKind::Flash, cell, kTransformMs).previous = previous;
 }
 
-void AddVisual(PlayerBoard& board, BonusVisualKind kind, int cell, std::uint32_t lifeMs, int spin) {
-    board.bonus.visuals.push_back({kind, cell, spin, lifeMs, lifeMs});
+BonusVisual& AddVisual(PlayerBoard& board, BonusVisualKind kind, int cell, std::uint32_t lifeMs, int spin) {
+    return board.bonus.visuals.emplace_back(BonusVisual{kind, cell, spin, lifeMs, lifeMs});
 }
 
 bool VisualsRunning(const PlayerBoard& board) {
     return std::any_of(board.bonus.visuals.begin(), board.bonus.visuals.end(), [](const BonusVisual& v) {
-        return v.kind != BonusVisualKind::LineExplosion && v.lifeMs > 0;
+        return !BurnsUntilRemoved(v.kind) && v.lifeMs > 0;
     });
 }
 
 void SortJunkInColumns(PlayerBoard& board, bool junkOnTop) {
     Playfield& f = board.playfield;
     for (int c = 0; c < kColumns; ++c) {
-        std::vector<std::optional<Block>> others, junkBlocks;
+        // Each block with the row it leaves, where its flight starts.
+        std::vector<std::pair<std::optional<Block>, int>> others, junkBlocks;
         for (int r = 0; r < kRows; ++r) {
-            auto& cell = f.cells[static_cast<std::size_t>(CellIndex(c, r))];
+            auto& cell = f.cells[Cell(c, r)];
             if (!cell) continue;
-            (cell->kind == JunkBlock ? junkBlocks : others).push_back(std::move(cell));
+            (cell->kind == JunkBlock ? junkBlocks : others).emplace_back(std::move(cell), r);
             cell.reset();
         }
         int r = kRows - 1;
-        auto lay = [&](std::optional<Block>& block, bool flies) {
-            f.cells[static_cast<std::size_t>(CellIndex(c, r))] = std::move(block);
-            if (flies) AddVisual(board, BonusVisualKind::Flight, CellIndex(c, r), kFlightMs);
+        auto lay = [&](std::pair<std::optional<Block>, int>& block, bool flies) {
+            f.cells[Cell(c, r)] = std::move(block.first);
+            if (flies) AddVisual(board, BonusVisualKind::Flight, CellIndex(c, r), kFlightMs).from = CellIndex(c, block.second);
             --r;
         };
         auto layOthers = [&](bool flies) { for (auto it = others.rbegin(); it != others.rend(); ++it) lay(*it, flies); };
@@ -161,8 +163,8 @@ void CommitRisingRow(PlayerBoard& target, BonusAction& a) {
         if (k == EmptyKind) continue;
         // The top block is pushed out.
         for (int r = 0; r < kRows - 1; ++r)
-            f.cells[static_cast<std::size_t>(CellIndex(c, r))] = std::move(f.cells[static_cast<std::size_t>(CellIndex(c, r + 1))]);
-        f.cells[static_cast<std::size_t>(CellIndex(c, kRows - 1))] = Block::MakeNew(k, Rng(target), target.match->blockFrames);
+            f.cells[Cell(c, r)] = std::move(f.cells[Cell(c, r + 1)]);
+        f.cells[Cell(c, kRows - 1)] = Block::MakeNew(k, Rng(target), target.match->blockFrames);
     }
     // The piece goes up with the grid where the blocks reach it.
     if (f.piece) {
@@ -200,7 +202,7 @@ void BuildSideColumn(PlayerBoard& target, BonusAction& a, int sidePattern, bool 
 
 void CommitSideColumn(PlayerBoard& target, BonusAction& a) {
     Playfield& f = target.playfield;
-    auto at = [&](int c, int r) -> std::optional<Block>& { return f.cells[static_cast<std::size_t>(CellIndex(c, r))]; };
+    auto at = [&](int c, int r) -> std::optional<Block>& { return f.cells[Cell(c, r)]; };
     for (int r = 0; r < kRows; ++r) {
         if (a.fromLeft) {
             for (int c = kColumns - 1; c > 0; --c) at(c, r) = std::move(at(c - 1, r));

@@ -28,7 +28,7 @@ int NthMarked(const PlayerBoard& board, int n);
 // The block of a cell becomes a new block of `kind` (one first-frame draw and one period draw);
 // a flash lies over it while the old one fades out.
 void Transform(PlayerBoard& board, int cell, BlockKind kind);
-void AddVisual(PlayerBoard& board, BonusVisualKind kind, int cell, std::uint32_t lifeMs, int spin = 0);
+BonusVisual& AddVisual(PlayerBoard& board, BonusVisualKind kind, int cell, std::uint32_t lifeMs, int spin = 0);
 bool VisualsRunning(const PlayerBoard& board);
 
 // Packs each column's blocks at the bottom, its junk blocks above the others (junkOnTop) or beneath

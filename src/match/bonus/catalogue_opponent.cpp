@@ -103,8 +103,8 @@ void SwapOnce(PlayerBoard& o) {
     o.playfield.marks[static_cast<std::size_t>(b)] = 2;
     std::swap(o.playfield.cells[static_cast<std::size_t>(a)], o.playfield.cells[static_cast<std::size_t>(b)]);
     const int spin = static_cast<int>(Draw(o) % 6 + 10) * (o.side == 0 ? 1 : -1);
-    AddVisual(o, BonusVisualKind::Flight, a, kFlightMs / 2, spin);
-    AddVisual(o, BonusVisualKind::Flight, b, kFlightMs / 2, -spin);
+    AddVisual(o, BonusVisualKind::Flight, a, kFlightMs / 2, spin).from = b;
+    AddVisual(o, BonusVisualKind::Flight, b, kFlightMs / 2, -spin).from = a;
 }
 
 void SwapSteps(PlayerBoard& o) {
@@ -259,8 +259,11 @@ void ExchangeGrids(PlayerBoard& l) {
     l.behaviour = &WaitWhileActing;
     for (PlayerBoard* b : {&l, &o})
         for (int cell = 0; cell < kCells; ++cell)
-            if (KindAt(*b, cell) != EmptyKind)
-                AddVisual(b == &l ? o : l, BonusVisualKind::Flight, cell, kFlightMs, static_cast<int>(Draw(l) % 360));
+            if (KindAt(*b, cell) != EmptyKind) {
+                BonusVisual& v = AddVisual(b == &l ? o : l, BonusVisualKind::Flight, cell, kFlightMs, static_cast<int>(Draw(l) % 360));
+                v.from = cell;
+                v.fromOtherBoard = true;
+            }
     std::swap(l.playfield.cells, o.playfield.cells);
     l.playfield.Update(l.Delta());
 }

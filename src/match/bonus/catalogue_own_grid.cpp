@@ -35,14 +35,14 @@ void LaserSink(PlayerBoard& l) {
     if (a.pixels >= kCellSize) {
         for (int c = 0; c < kColumns; ++c) {
             for (int r = kRows - 1; r > 0; --r)
-                f.cells[static_cast<std::size_t>(CellIndex(c, r))] = std::move(f.cells[static_cast<std::size_t>(CellIndex(c, r - 1))]);
-            f.cells[static_cast<std::size_t>(CellIndex(c, 0))].reset();
+                f.cells[Cell(c, r)] = std::move(f.cells[Cell(c, r - 1)]);
+            f.cells[Cell(c, 0)].reset();
         }
         BoardSound(l, 2);
         a.pixels = 0;
         f.offsetY.fill(0);
         if (++a.counter >= a.stored || BottomRowEmpty(l)) {
-            std::erase_if(l.bonus.visuals, [](const BonusVisual& v) { return v.kind == BonusVisualKind::LineExplosion; });
+            std::erase_if(l.bonus.visuals, [](const BonusVisual& v) { return BurnsUntilRemoved(v.kind); });
             RestoreState(l);
         }
     }
@@ -79,7 +79,7 @@ void CutterSteps(PlayerBoard& l) {
         int row = kRows - 1;
         while (row >= 0 && !f.CellAt(a.list[0], row)) --row;
         if (row >= 0) {
-            f.cells[static_cast<std::size_t>(CellIndex(a.list[0], row))].reset();
+            f.cells[Cell(a.list[0], row)].reset();
             AddVisual(l, BonusVisualKind::Flash, CellIndex(a.list[0], row), kCutterMs * 4);
         }
         bool columnEmpty = true;
@@ -102,6 +102,7 @@ void BottomLaser(PlayerBoard& l) {
     if (BottomRowEmpty(l)) return RefuseBonus(l);
     l.bonus.action.counter = 0;
     l.bonus.action.timer.Reset(kSlideStepMs);
+    AddVisual(l, BonusVisualKind::RowLaser, CellIndex(0, kRows - 1), 0);
     AddVisual(l, BonusVisualKind::LineExplosion, CellIndex(0, kRows - 1), 0);
     l.behaviour = &LaserSink;
     l.playfield.Update(l.Delta());
@@ -127,15 +128,20 @@ void Mix(PlayerBoard& l) {
     const int mix = static_cast<int>(Draw(l) % 3);
     std::array<int, kColumns> height{};
     std::vector<std::optional<Block>> blocks;
+    std::vector<int> from;   // where each block was: its flight starts there
     for (int c = 0; c < kColumns; ++c)
         for (int r = 0; r < kRows; ++r)
-            if (auto& b = f.cells[static_cast<std::size_t>(CellIndex(c, r))]) {
+            if (auto& b = f.cells[Cell(c, r)]) {
                 ++height[static_cast<std::size_t>(c)];
                 blocks.push_back(std::move(b));
+                from.push_back(CellIndex(c, r));
                 b.reset();
             }
-    for (int i = static_cast<int>(blocks.size()) - 1; i > 0; --i)
-        std::swap(blocks[static_cast<std::size_t>(i)], blocks[Draw(l) % static_cast<std::uint32_t>(i + 1)]);
+    for (int i = static_cast<int>(blocks.size()) - 1; i > 0; --i) {
+        const std::size_t j = Draw(l) % static_cast<std::uint32_t>(i + 1);
+        std::swap(blocks[static_cast<std::size_t>(i)], blocks[j]);
+        std::swap(from[static_cast<std::size_t>(i)], from[j]);
+    }
     // Mix 0 keeps every column's height, mix 1 levels the columns, mix 2 mirrors the heights.
     std::array<int, kColumns> target = height;
     if (mix == 1) {
@@ -147,8 +153,8 @@ void Mix(PlayerBoard& l) {
     for (int c = 0; c < kColumns; ++c)
         for (int k = 0; k < target[static_cast<std::size_t>(c)]; ++k) {
             const int cell = CellIndex(c, kRows - 1 - k);
+            AddVisual(l, BonusVisualKind::Flight, cell, kMixMs).from = from[next];
             f.cells[static_cast<std::size_t>(cell)] = std::move(blocks[next++]);
-            AddVisual(l, BonusVisualKind::Flight, cell, kMixMs);
         }
     AddVisual(l, BonusVisualKind::Vortex, 0, kMixMs);
     if (mix == 2) {

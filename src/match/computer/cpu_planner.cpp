@@ -15,7 +15,7 @@ namespace {
 
 constexpr int kRuns = 5;
 
-BlockKind At(const ColourGrid& g, int c, int r) { return g[static_cast<std::size_t>(CellIndex(c, r))]; }
+BlockKind At(const ColourGrid& g, int c, int r) { return g[Cell(c, r)]; }
 bool Empty(const ColourGrid& g, int c, int r) { return At(g, c, r) == EmptyKind; }
 
 // The rows a piece whose top is at y covers (as PieceCells counts them) are all free in column c.
@@ -56,7 +56,7 @@ ColourGrid Landed(const ColourGrid& g, int c, const std::array<BlockKind, 3>& ki
         const int r = bottom - 2 + i;
         if (r < 0) continue;
         const BlockKind k = kinds[static_cast<std::size_t>(i)];
-        trial[static_cast<std::size_t>(CellIndex(c, r))] = k == kUnknownKind ? JunkBlock : k;
+        trial[Cell(c, r)] = k == kUnknownKind ? JunkBlock : k;
     }
     return trial;
 }
@@ -65,7 +65,7 @@ ColourGrid Landed(const ColourGrid& g, int c, const std::array<BlockKind, 3>& ki
 int DetonationValue(const ColourGrid& g, int pattern) {
     std::array<std::uint8_t, kCells> area{};
     auto mark = [&](int c, int r) {
-        if (InGrid(c, r)) area[static_cast<std::size_t>(CellIndex(c, r))] = 1;
+        if (InGrid(c, r)) area[Cell(c, r)] = 1;
     };
     const bool rows = pattern == 1 || pattern == 3 || pattern == 4;
     const bool columns = pattern == 2 || pattern == 3 || pattern == 4;

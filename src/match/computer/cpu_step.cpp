@@ -49,7 +49,7 @@ ColourGrid ReadGrid(const Playfield& field) {
     for (int c = 0; c < kColumns; ++c)
         for (int r = 0; r < kRows; ++r) {
             const Block* b = field.CellAt(c, r);
-            g[static_cast<std::size_t>(CellIndex(c, r))] = b ? b->kind : EmptyKind;
+            g[Cell(c, r)] = b ? b->kind : EmptyKind;
         }
     return g;
 }

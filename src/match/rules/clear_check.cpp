@@ -11,11 +11,11 @@ using Neighbourhood = std::uint32_t;
 constexpr int Bit(int dc, int dr) { return (dr + 2) * 5 + (dc + 2); }
 
 Neighbourhood NeighbourhoodOf(const ColourGrid& g, int column, int row) {
-    const BlockKind k = g[static_cast<std::size_t>(CellIndex(column, row))];
+    const BlockKind k = g[Cell(column, row)];
     Neighbourhood n = 0;
     for (int dr = -2; dr <= 2; ++dr)
         for (int dc = -2; dc <= 2; ++dc)
-            if (InGrid(column + dc, row + dr) && g[static_cast<std::size_t>(CellIndex(column + dc, row + dr))] == k)
+            if (InGrid(column + dc, row + dr) && g[Cell(column + dc, row + dr)] == k)
                 n |= 1u << Bit(dc, dr);
     return n;
 }
@@ -30,7 +30,7 @@ void ScanFigures(const ColourGrid& grid, std::uint32_t mask, ClearScan& scan) {
     std::array<Neighbourhood, kCells> hood{};
     for (int c = 0; c < kColumns; ++c)
         for (int r = 0; r < kRows; ++r)
-            if (IsColour(grid[static_cast<std::size_t>(CellIndex(c, r))])) hood[static_cast<std::size_t>(CellIndex(c, r))] = NeighbourhoodOf(grid, c, r);
+            if (IsColour(grid[Cell(c, r)])) hood[Cell(c, r)] = NeighbourhoodOf(grid, c, r);
 
     std::array<std::uint8_t, kCells> used{};
     for (std::size_t f = 0; f < kFigures.size(); ++f) {
@@ -38,13 +38,13 @@ void ScanFigures(const ColourGrid& grid, std::uint32_t mask, ClearScan& scan) {
         const FigureShape& fig = kFigures[f];
         for (int c = 0; c < kColumns; ++c) {
             for (int r = 0; r < kRows; ++r) {
-                const auto i = static_cast<std::size_t>(CellIndex(c, r));
+                const auto i = Cell(c, r);
                 if (!IsColour(grid[i]) || !Matches(fig, hood[i])) continue;
                 bool fresh = true;
                 int left = c, top = r;
                 for (int k = 0; k < fig.cellCount; ++k) {
                     const FigureCell fc = fig.cells[static_cast<std::size_t>(k)];
-                    const auto j = static_cast<std::size_t>(CellIndex(c + fc.dc, r + fc.dr));
+                    const auto j = Cell(c + fc.dc, r + fc.dr);
                     if (used[j]) fresh = false;
                     used[j] = 1;
                     left = std::min(left, c + fc.dc);
@@ -52,7 +52,7 @@ void ScanFigures(const ColourGrid& grid, std::uint32_t mask, ClearScan& scan) {
                 }
                 // An overlapping figure still loses its blocks, but earns nothing.
                 if (fresh) {
-                    scan.figureGrid[static_cast<std::size_t>(CellIndex(left, top))] = static_cast<std::uint8_t>(fig.id);
+                    scan.figureGrid[Cell(left, top)] = static_cast<std::uint8_t>(fig.id);
                     scan.figurePoints += fig.points;
                     scan.figureFound = true;
                 }
@@ -163,7 +163,7 @@ ClearResult ClearCheck(PlayerBoard& board, int threshold) {
     result.points = scan.figurePoints + scan.lines;
     for (int c = 0; c < kColumns; ++c) {
         for (int r = 0; r < kRows; ++r) {
-            const auto i = static_cast<std::size_t>(CellIndex(c, r));
+            const auto i = Cell(c, r);
             auto& cell = field.cells[i];
             if (!scan.removal[i] || !cell) continue;
             ++result.blocksRemoved;

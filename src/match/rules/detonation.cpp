@@ -11,7 +11,7 @@ namespace {
 // Each quarter picks its frame from which of its three neighbours toward its corner are in the
 // area, so that the area is drawn as one blast.
 std::uint8_t QuarterFrame(const std::array<std::uint8_t, kCells>& area, int c, int r, int qx, int qy) {
-    auto in = [&](int cc, int rr) { return InGrid(cc, rr) && area[static_cast<std::size_t>(CellIndex(cc, rr))]; };
+    auto in = [&](int cc, int rr) { return InGrid(cc, rr) && area[Cell(cc, rr)]; };
     return static_cast<std::uint8_t>((in(c + qx, r) ? 1 : 0) | (in(c, r + qy) ? 2 : 0) | (in(c + qx, r + qy) ? 4 : 0));
 }
 
@@ -22,7 +22,7 @@ bool Detonate(PlayerBoard& board, int pattern) {
     const int reach = field.detonationRadius > 0 ? field.detonationRadius - 1 : 0;
     std::array<std::uint8_t, kCells> area{};
     auto mark = [&](int c, int r) {
-        if (InGrid(c, r)) area[static_cast<std::size_t>(CellIndex(c, r))] = 1;
+        if (InGrid(c, r)) area[Cell(c, r)] = 1;
     };
     const bool rows = pattern == 1 || pattern == 3 || pattern == 4;
     const bool columns = pattern == 2 || pattern == 3 || pattern == 4;
@@ -46,8 +46,8 @@ bool Detonate(PlayerBoard& board, int pattern) {
     }
     for (int c = 0; c < kColumns; ++c) {
         for (int r = 0; r < kRows; ++r) {
-            BombCell& cell = field.bombCells[static_cast<std::size_t>(CellIndex(c, r))];
-            if (!area[static_cast<std::size_t>(CellIndex(c, r))]) {
+            BombCell& cell = field.bombCells[Cell(c, r)];
+            if (!area[Cell(c, r)]) {
                 cell = BombCell{};
                 continue;
             }

@@ -13,14 +13,14 @@ std::array<int, kColumns> LowestGaps(Playfield& field) {
         gaps[static_cast<std::size_t>(c)] = -1;
         int lowest = -1;
         for (int r = kRows - 1; r >= 0; --r) {
-            if (g[static_cast<std::size_t>(CellIndex(c, r))] == EmptyKind) {
+            if (g[Cell(c, r)] == EmptyKind) {
                 lowest = r;
                 break;
             }
         }
         if (lowest < 0) continue;
         for (int r = 0; r < lowest; ++r) {
-            if (g[static_cast<std::size_t>(CellIndex(c, r))] != EmptyKind) {
+            if (g[Cell(c, r)] != EmptyKind) {
                 gaps[static_cast<std::size_t>(c)] = lowest;
                 break;
             }
@@ -40,8 +40,8 @@ void MoveFallingDown(Playfield& field) {
     for (int c = 0; c < kColumns; ++c) {
         const int gap = gaps[static_cast<std::size_t>(c)];
         for (int r = gap; r > 0; --r)
-            field.cells[static_cast<std::size_t>(CellIndex(c, r))] = std::move(field.cells[static_cast<std::size_t>(CellIndex(c, r - 1))]);
-        if (gap > 0) field.cells[static_cast<std::size_t>(CellIndex(c, 0))].reset();
+            field.cells[Cell(c, r)] = std::move(field.cells[Cell(c, r - 1)]);
+        if (gap > 0) field.cells[Cell(c, 0)].reset();
     }
 }
 
@@ -49,8 +49,8 @@ void SlideFalling(Playfield& field, int pixels) {
     const auto gaps = LowestGaps(field);
     for (int c = 0; c < kColumns; ++c)
         for (int r = 0; r < gaps[static_cast<std::size_t>(c)]; ++r)
-            if (field.cells[static_cast<std::size_t>(CellIndex(c, r))])
-                field.offsetY[static_cast<std::size_t>(CellIndex(c, r))] = static_cast<std::int8_t>(pixels);
+            if (field.cells[Cell(c, r)])
+                field.offsetY[Cell(c, r)] = static_cast<std::int8_t>(pixels);
 }
 
 } // namespace z3

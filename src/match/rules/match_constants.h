@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace z3 {
@@ -14,6 +15,8 @@ inline constexpr int kFieldWidth = kColumns * kCellSize;  // 120
 inline constexpr int kFieldHeight = kRows * kCellSize;    // 312
 
 constexpr int CellIndex(int column, int row) { return column * kRows + row; }
+// The same index, typed for the grid arrays: grid[Cell(c, r)].
+constexpr std::size_t Cell(int column, int row) { return static_cast<std::size_t>(CellIndex(column, row)); }
 constexpr bool InGrid(int column, int row) {
     return column >= 0 && column < kColumns && row >= 0 && row < kRows;
 }

@@ -72,7 +72,7 @@ int LockPiece(PlayerBoard& board) {
         if (row < 0 || row >= kRows) continue;  // above the grid: the block is lost
         Block& b = piece.blocks[static_cast<std::size_t>(i)];
         b.RestoreLook();
-        field.cells[static_cast<std::size_t>(CellIndex(column, row))] = std::move(b);
+        field.cells[Cell(column, row)] = std::move(b);
     }
     field.piece.reset();
     return 1;

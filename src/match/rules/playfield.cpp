@@ -63,7 +63,7 @@ PieceCellsResult Playfield::PieceCells() const {
 
 Block* Playfield::CellAt(int column, int row) {
     if (!InGrid(column, row)) return nullptr;
-    auto& cell = cells[static_cast<std::size_t>(CellIndex(column, row))];
+    auto& cell = cells[Cell(column, row)];
     return cell ? &*cell : nullptr;
 }
 
@@ -92,6 +92,7 @@ bool Playfield::HasBomb() const {
 
 void Playfield::ClearBombParts() {
     for (BombCell& b : bombCells) b = BombCell{};
+    laserCells.clear();
 }
 
 bool Playfield::AnyExplosionRunning() const {
@@ -190,7 +191,7 @@ void Playfield::HoldPiece(std::uint32_t delta) {
 void Playfield::PlaceCellObjects() {
     for (int c = 0; c < kColumns; ++c) {
         for (int r = 0; r < kRows; ++r) {
-            const auto i = static_cast<std::size_t>(CellIndex(c, r));
+            const auto i = Cell(c, r);
             if (!cells[i]) continue;
             cells[i]->x = x + c * kCellSize + offsetX[i];
             cells[i]->y = y + r * kCellSize + offsetY[i];

@@ -91,6 +91,9 @@ public:
     std::uint32_t toppedOut = 0;
     std::uint8_t detonationRadius = 0;
     std::uint32_t detonationPattern = 0;
+    // The cells of the bombs a detonator fired from: each shoots the pattern's lasers as far as
+    // the blast has spread. Set when it fires, gone with the bomb parts; only the scene reads it.
+    std::vector<std::uint8_t> laserCells;
     std::uint32_t gravitySlide = 0;
     MatchTimer gravityTimer;
 

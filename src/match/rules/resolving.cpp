@@ -90,6 +90,9 @@ void ResolveStart(PlayerBoard& board) {
         field.ClearBombParts();
         field.detonationPattern = static_cast<std::uint32_t>(pattern);
         field.detonationRadius = 0;
+        for (int cell = 0; cell < kCells; ++cell)
+            if (const auto& b = field.cells[static_cast<std::size_t>(cell)]; b && b->kind == BombBlock)
+                field.laserCells.push_back(static_cast<std::uint8_t>(cell));
         board.detonatorPattern = 0;
         board.detonatorDirections = {};
         board.detonationTimer.Reset(kDetonationTick);

@@ -21,6 +21,8 @@ constexpr int kDigitPitch = 22;
 constexpr std::uint32_t kHeadFrameMs = 150;
 constexpr std::uint32_t kFigureShownMs = 1000;
 constexpr int kLightPulseMs = 1600;
+constexpr int kColumnBeamHeight = 96;      // the column lasers' pictures, stretched along an arm
+constexpr std::uint32_t kPieceFlashMs = 300;
 
 const std::string& Named(const char* name) {
     // The scene's picture names as strings made once, so that laying out a frame copies nothing.
@@ -69,11 +71,12 @@ int Pulse(std::uint32_t clock, int periodMs) {
 }
 
 // A stencil window: a plate of the program's pictures, anchored at its top-left corner.
-void MakeWindow(ScreenObject& o, const char* picture, int x, int y, bool visible) {
+void MakeWindow(ScreenObject& o, const char* picture, int x, int y, bool visible, std::uint8_t reference) {
     o.SetImage(picture);
     o.screenSpace = true;
     o.Place(x, y);
     o.stencilWriter = true;
+    o.stencilReference = reference;
     o.alphaTest = false;      // a clear window still marks its pixels
     o.alwaysBlend = true;
     o.visible = true;
@@ -82,12 +85,17 @@ void MakeWindow(ScreenObject& o, const char* picture, int x, int y, bool visible
 
 } // namespace
 
-BoardView::BoardView(const PlayerBoard& board) : board_(&board), side_(board.side == 0 ? 0 : 1) {
+BoardView::BoardView(const PlayerBoard& board)
+    : board_(&board), side_(board.side == 0 ? 0 : 1), flashesSeen_(board.playfield.flashBursts) {
     colourOf_.fill(0);
     screenSpace = true;
-    MakeWindow(window_, "DAMIER-STENCIL", kBoardWindow.x[side_], kBoardWindow.y, true);
-    MakeWindow(chooserWindow_, "CHOOSE-STENCIL", kChooserWindow.x[side_], kChooserWindow.y, false);
-    MakeWindow(selectorWindow_, "CHOOSEBONUS-STENCIL", kSelectorWindow.x[side_], kSelectorWindow.y, false);
+    // Each board marks its windows with a value of its own: what flies out of one board's grid
+    // (a burst of its edge columns) never shows through the other's.
+    const auto reference = static_cast<std::uint8_t>(side_ + 1);
+    MakeWindow(window_, "DAMIER-STENCIL", kBoardWindow.x[side_], kBoardWindow.y, true, reference);
+    MakeWindow(chooserWindow_, "CHOOSE-STENCIL", kChooserWindow.x[side_], kChooserWindow.y, false, reference);
+    MakeWindow(selectorWindow_, "CHOOSEBONUS-STENCIL", kSelectorWindow.x[side_], kSelectorWindow.y, false, reference);
+    for (SpritePool* pool : {&back_, &clipped_, &choosers_, &front_}) pool->SetStencilReference(reference);
 }
 
 void BoardView::Update() {
@@ -100,7 +108,7 @@ void BoardView::Update() {
     LayOutDisplays();
     LayOutGrid();
     LayOutChoosers();
-    LayOutBonusVisuals(*board_, clipped_, front_);
+    LayOutBonusVisuals(*board_, clipped_, front_, clock_);
     if (shown < 100) {
         for (SpritePool* pool : {&back_, &clipped_, &choosers_, &front_}) pool->Fade(shown);
         window_.opacity.Set(shown);
@@ -127,6 +135,9 @@ void BoardView::LayOutFrame() {
         ScreenObject& o = back_.Take(Named(side_ == 0 ? p.picture : p.picture2), 0, x + p.width / 2, p.y + p.height / 2);
         ApplyArenaFilter(o, side_ == 0 ? kRowFrame1 : kRowFrame2);
     }
+    // The plate behind the bonus selector's window.
+    back_.Take(Named("DAMIER-BONUS-FOND"), 0, kSelectorWindow.x[side_] + kSelectorWindow.width / 2,
+               kSelectorWindow.y + kSelectorWindow.height / 2);
     // The plate under the next piece.
     back_.Take(Named("MATCH-PREVIEW-PLATE"), 0, SideX(side_, kPreviewX) - kHalfCell - 4, kPreviewTopY - kHalfCell - 4);
     for (int i = 0; i < 3; ++i) {
@@ -186,11 +197,26 @@ void BoardView::LayOutDisplays() {
         int y;
         const char* title;
         const char* font;
+        const char* ring;
+        const char* innerRing;
     };
-    const Display displays[2] = {{&b.levelDisplay, kLevelY, "LVSP-TITLE", "LVSP-FONT"},
-                                 {&b.speedDisplay, kSpeedY, "LVSP-TITLE-2", "LVSP-FONT-2"}};
+    const Display displays[2] = {{&b.levelDisplay, kLevelY, "LVSP-TITLE", "LVSP-FONT", "LVSP-ROND", "LVSP-ROND-BIS"},
+                                 {&b.speedDisplay, kSpeedY, "LVSP-TITLE-2", "LVSP-FONT-2", "LVSP-ROND-2", "LVSP-ROND-BIS-2"}};
     for (const Display& d : displays) {
         back_.Take(Named("LVSP-FOND"), 0, cx, d.y);
+        // Two rings frame the number; a change makes the outer one swell and a blob glow under it.
+        const int change = static_cast<int>(d.value->changeMs * 100 / kDisplayChangeMs);
+        if (change > 0) {
+            ScreenObject& blob = back_.Take(Named("LVSP-BLOB"), 0, cx, d.y + 10);
+            blob.blendMode = 2;
+            blob.opacity.Set(change);
+        }
+        ScreenObject& ring = back_.Take(Named(d.ring), 0, cx, d.y + 10);
+        ring.scale.Set(70 + change / 4);
+        ring.opacity.Set(60);
+        ScreenObject& inner = back_.Take(Named(d.innerRing), 0, cx, d.y + 10);
+        inner.scale.Set(70);
+        inner.opacity.Set(40);
         ScreenObject& title = back_.Take(Named(d.title), 0, cx, d.y - 14);
         ApplyArenaFilter(title, kRowLevelTitle);
         const int changePercent = static_cast<int>(d.value->changeMs * 100 / kDisplayChangeMs);
@@ -293,6 +319,7 @@ void BoardView::LayOutGrid() {
             ApplyArenaFilter(o, kRowBombParts);
         }
     }
+    LayOutDetonationLasers();
     for (int i = 0; i < kCells; ++i) {
         const CellExplosion& e = f.explosions[static_cast<std::size_t>(i)];
         if (!e.running) continue;
@@ -337,6 +364,92 @@ void BoardView::LayOutGrid() {
         o.opacity.Set(fade(p));
         o.scale.Set(p.size * 3 / 2);   // the sparkles are small pictures: a burst should carry
         o.blendMode = 2;
+    }
+    LayOutPieceFlashes();
+}
+
+// A turn of an unstable piece bursts a flash at its top block: a white star that swells and fades.
+void BoardView::LayOutPieceFlashes() {
+    static const std::string kFlash = "GAME-PARTICULE-ONLY-WHITE";
+    const Playfield& f = board_->playfield;
+    const std::uint32_t delta = board_->match ? board_->match->frameDelta : 0;
+    for (PieceFlash& flash : flashes_) flash.ageMs += delta;
+    std::erase_if(flashes_, [](const PieceFlash& flash) { return flash.ageMs >= kPieceFlashMs; });
+    if (f.flashBursts != flashesSeen_) {
+        flashesSeen_ = f.flashBursts;
+        if (f.piece) flashes_.push_back({f.piece->blocks[0].x + kHalfCell, f.piece->blocks[0].y + kHalfCell, 0});
+    }
+    for (const PieceFlash& flash : flashes_) {
+        const int gone = static_cast<int>(flash.ageMs * 100 / kPieceFlashMs);
+        ScreenObject& o = clipped_.Take(kFlash, 0, flash.x, flash.y);
+        o.stencilMasked = true;
+        o.blendMode = 2;
+        o.scale.Set(200 + gone * 2);
+        o.rotZ.Set(gone * 9 / 10);
+        o.opacity.Set(100 - gone);
+        ApplyArenaFilter(o, kRowFirstParticles + 4);
+    }
+}
+
+// Each bomb a detonator fired from shoots the pattern's lasers along its arms, as far as the blast
+// has spread: a ring around the bomb, a beam along every arm (across for rows, tall for columns)
+// and an emitter at each arm's front. They fade with the bomb's blast.
+void BoardView::LayOutDetonationLasers() {
+    const Playfield& f = board_->playfield;
+    if (f.laserCells.empty()) return;
+    static const std::string kRing = "GAME_CERCLETUBELASER", kTube = "GAME_TUBELASER", kRowBeam = "GAME_LINELASER",
+                             kOuter = "GAME_LINELASER_VB_EXT", kInner = "GAME_LINELASER_VB_INT";
+    const int pattern = static_cast<int>(f.detonationPattern);
+    const bool rows = pattern == 1 || pattern == 3 || pattern == 4;
+    const bool columns = pattern == 2 || pattern == 3 || pattern == 4;
+    const int reach = f.detonationRadius > 0 ? f.detonationRadius - 1 : 0;
+    const auto frame8 = static_cast<std::int32_t>(clock_ / 30 % 8), frame4 = static_cast<std::int32_t>(clock_ / 40 % 4);
+    auto sprite = [&](const std::string& picture, std::int32_t frame, int x, int y, int opacity, int row) -> ScreenObject& {
+        ScreenObject& o = clipped_.Take(picture, frame, x, y);
+        o.stencilMasked = true;
+        o.blendMode = 2;
+        o.opacity.Set(opacity);
+        ApplyArenaFilter(o, kRowFirstLaser + row);
+        return o;
+    };
+    auto across = [&](int c0, int c1, int r, int opacity) {
+        const int x0 = f.x + c0 * kCellSize, x1 = f.x + (c1 + 1) * kCellSize, y = f.y + r * kCellSize + kHalfCell;
+        ScreenObject& beam = sprite(kRowBeam, frame4, (x0 + x1) / 2, y, opacity, 2);
+        beam.separateScale = true;
+        beam.scale.Set((x1 - x0) * 100 / kFieldWidth);
+        beam.scaleY.Set(200);
+    };
+    auto down = [&](int c, int r0, int r1, int opacity) {
+        const int y0 = f.y + r0 * kCellSize, y1 = f.y + (r1 + 1) * kCellSize, x = f.x + c * kCellSize + kHalfCell;
+        for (const std::string* picture : {&kOuter, &kInner}) {
+            ScreenObject& beam = sprite(*picture, frame4, x, (y0 + y1) / 2, opacity, picture == &kOuter ? 3 : 4);
+            beam.separateScale = true;
+            beam.scale.Set(100);
+            beam.scaleY.Set((y1 - y0) * 100 / kColumnBeamHeight);
+        }
+    };
+    for (std::uint8_t cell : f.laserCells) {
+        const int c = cell / kRows, r = cell % kRows;
+        const int opacity = f.bombCells[cell].present ? f.bombCells[cell].opacity : 100;
+        const int left = std::max(0, c - reach), right = std::min(kColumns - 1, c + reach);
+        const int top = std::max(0, r - reach), bottom = std::min(kRows - 1, r + reach);
+        if (rows) {
+            across(left, right, r, opacity);
+            for (int front : {left, right}) sprite(kTube, frame8, f.x + front * kCellSize + kHalfCell, f.y + r * kCellSize + kHalfCell, opacity, 0);
+        }
+        if (columns) {
+            down(c, top, bottom, opacity);
+            if (pattern == 4)
+                for (int side : {c - 1, c + 1})
+                    if (side >= 0 && side < kColumns) down(side, top, bottom, opacity);
+            for (int front : {top, bottom}) {
+                ScreenObject& tube = sprite(kTube, frame8, f.x + c * kCellSize + kHalfCell, f.y + front * kCellSize + kHalfCell, opacity, 0);
+                tube.rotZ.Set(90);
+            }
+        }
+        ScreenObject& ring = sprite(kRing, static_cast<std::int32_t>(clock_ / 40 % 8), f.x + c * kCellSize + kHalfCell,
+                                    f.y + r * kCellSize + kHalfCell, opacity, 1);
+        ring.scale.Set(150);
     }
 }
 

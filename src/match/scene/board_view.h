@@ -35,6 +35,8 @@ private:
     void LayOutFrame();
     void LayOutDisplays();
     void LayOutGrid();
+    void LayOutDetonationLasers();
+    void LayOutPieceFlashes();
     void LayOutChoosers();
 
     const PlayerBoard* board_;
@@ -42,6 +44,13 @@ private:
     std::uint32_t clock_ = 0;                  // ms of scene time, for the looks the rules do not keep
     std::array<BlockKind, kCells> colourOf_;   // the colour a cell showed before its figure took it
     std::vector<std::uint16_t> order_;         // the particles in drawing order
+    // The flashes an unstable piece bursts as it turns: where, and how long they have shown.
+    struct PieceFlash {
+        int x, y;
+        std::uint32_t ageMs;
+    };
+    std::vector<PieceFlash> flashes_;
+    std::uint32_t flashesSeen_ = 0;
 
     ScreenObject window_, chooserWindow_, selectorWindow_;
     SpritePool back_;      // frame, panels, displays, head, preview: under everything

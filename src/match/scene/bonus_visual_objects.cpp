@@ -1,9 +1,11 @@
 #include "match/scene/bonus_visual_objects.h"
 
+#include <cstdlib>
 #include <string>
 
 #include "match/bonus/catalogue_grid.h"
 #include "match/rules/match.h"
+#include "match/scene/scene_filter.h"
 #include "match/scene/scene_layout.h"
 #include "match/scene/sprite_pool.h"
 
@@ -14,6 +16,7 @@ namespace {
 constexpr int kHalfCell = kCellSize / 2;
 constexpr std::int32_t kLineExplosionFramePeriod = 4 * 12;
 constexpr int kLineExplosionFrames = 8;
+constexpr std::uint32_t kEyeFrameMs = 12 * 16;   // the eye blinks slowly: a frame every 192 ms
 constexpr int kFreezeBarX[2] = {kBoardX[0] - 16, kBoardX[1] + kFieldWidth + 16};   // the outer side of each board
 
 // How much of a record's life is still to come, 0..100.
@@ -34,10 +37,35 @@ ScreenObject& Clipped(SpritePool& pool, const std::string& picture, std::int32_t
     return o;
 }
 
+struct Point {
+    int x, y;
+};
+Point CellCentre(int side, int cell) {
+    return {kBoardX[side] + cell / kRows * kCellSize + kHalfCell, kBoardY + cell % kRows * kCellSize + kHalfCell};
+}
+
 } // namespace
 
-void LayOutBonusVisuals(const PlayerBoard& board, SpritePool& clipped, SpritePool& free) {
-    static const std::string kLineLaser = "GAME_LINELASER", kLineExplosion = "GAME-LINE-EXPLOSION", kExplosion = "GAME-EXPLOSION",
+void LayOutRowLaser(int side, int row, std::uint32_t clockMs, SpritePool& clipped) {
+    static const std::string kBeam = "GAME_LINELASER", kTube = "GAME_TUBELASER";
+    const int y = kBoardY + row * kCellSize + kHalfCell;
+    const int left = kBoardX[side], right = left + kFieldWidth;
+    ScreenObject& beam = Clipped(clipped, kBeam, static_cast<std::int32_t>(clockMs / 40 % 4), left + kFieldWidth / 2, y);
+    beam.separateScale = true;
+    beam.scale.Set(100);
+    beam.scaleY.Set(250);   // the beam's 8 pixels become a 20-pixel band along the row
+    beam.blendMode = 2;
+    ApplyArenaFilter(beam, kRowFirstLaser + 2);
+    // An emitter at each end of the row, pointing in.
+    for (int x : {left + kHalfCell / 2, right - kHalfCell / 2}) {
+        ScreenObject& tube = Clipped(clipped, kTube, static_cast<std::int32_t>(clockMs / 30 % 8), x, y);
+        tube.blendMode = 2;
+        ApplyArenaFilter(tube, kRowFirstLaser);
+    }
+}
+
+void LayOutBonusVisuals(const PlayerBoard& board, SpritePool& clipped, SpritePool& free, std::uint32_t clockMs) {
+    static const std::string kLineExplosion = "GAME-LINE-EXPLOSION", kExplosion = "GAME-EXPLOSION",
                              kVortex = "VORTEX-ZONE", kBar = "FREEZE-BARRE", kIce = "FREEZE-BARRE-CENTER";
     const int side = board.side == 0 ? 0 : 1;
     const int bx = kBoardX[side], by = kBoardY;
@@ -50,26 +78,40 @@ void LayOutBonusVisuals(const PlayerBoard& board, SpritePool& clipped, SpritePoo
         case BonusVisualKind::Flash:
         case BonusVisualKind::ColourFlash: {
             if (kind == EmptyKind) break;
+            // A transformed block: the old one fades out over the new one, under the flash.
+            if (v.previous != EmptyKind && v.previous != kind) {
+                ScreenObject& old = Clipped(clipped, BlockPicture(false, v.previous), 0, x, y);
+                old.opacity.Set(left);
+            }
             ScreenObject& o = Clipped(clipped, BlockPicture(true, kind), 0, x, y);
             o.opacity.Set(left);
             if (v.kind == BonusVisualKind::ColourFlash) o.brightness.Set(200 * left / 100);
             break;
         }
         case BonusVisualKind::Flight: {
-            // The block lands turning: the spin still to go shrinks with the flight.
+            // The block flies from where it was to its cell in an arc, landing turning: the spin
+            // still to go shrinks with the flight. Blocks crossing to the other board leave the window.
             if (kind == EmptyKind) break;
-            ScreenObject& o = Clipped(clipped, BlockPicture(false, kind), 0, x, y);
+            Point at{x, y};
+            if (v.from >= 0 && v.from < kCells) {
+                const Point start = CellCentre(v.fromOtherBoard ? 1 - side : side, v.from);
+                const int gone = 100 - left;
+                const int arc = std::abs(start.x - x) + std::abs(start.y - y) > 0 ? 30 * gone * left / 2500 : 0;
+                at = {start.x + (x - start.x) * gone / 100, start.y + (y - start.y) * gone / 100 - arc};
+            }
+            ScreenObject& o = v.fromOtherBoard ? free.Take(BlockPicture(false, kind), 0, at.x, at.y)
+                                               : Clipped(clipped, BlockPicture(false, kind), 0, at.x, at.y);
             o.rotZ.Set(v.spin * left / 100);
             o.scale.Set(100 + left / 2);
             break;
         }
         case BonusVisualKind::RowLaser:
-            Clipped(clipped, kLineLaser, static_cast<std::int32_t>(v.lifeMs / 40 % 4), bx + kFieldWidth / 2, y);
+            LayOutRowLaser(side, v.cell % kRows, clockMs, clipped);
             break;
         case BonusVisualKind::LineExplosion: {
             // Burns for as long as the laser runs; its frames turn at the explosion's own pace,
             // and a fire of explosions, out of step with each other, runs along the row.
-            const std::uint64_t ms = board.match ? board.match->frames * 16 : 0;
+            const std::uint64_t ms = clockMs;
             const auto frame = static_cast<std::int32_t>(ms / kLineExplosionFramePeriod % kLineExplosionFrames);
             const int y = by + kFieldHeight - kHalfCell;
             ScreenObject& o = Clipped(clipped, kLineExplosion, frame, bx + kFieldWidth / 2, y);
@@ -117,7 +159,7 @@ void LayOutBonusVisuals(const PlayerBoard& board, SpritePool& clipped, SpritePoo
         const int px = SideX(side, kPreviewX);
         free.Take("GAME_BLOB_BLIND_UP", 0, px, kPreviewTopY + kHalfCell);
         free.Take("GAME_BLOB_BLIND_DOWN", 0, px, kPreviewTopY + 2 * kCellSize - kHalfCell);
-        free.Take("GAME-EYE", static_cast<std::int32_t>(board.match ? board.match->frames / 12 % 4 : 0), px,
+        free.Take("GAME-EYE", static_cast<std::int32_t>(clockMs / kEyeFrameMs % 4), px,
                   kPreviewTopY + kCellSize);
     }
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 
 namespace z3 {
 
@@ -11,6 +12,9 @@ class SpritePool;
 // each frame (fades and flights follow the time each record has left), so the scene never has to
 // keep them in step with the rules. Sprites inside the board window go to `clipped`; those that
 // leave it (bomb icons, freeze bar, blind covers) to `free`.
-void LayOutBonusVisuals(const PlayerBoard& board, SpritePool& clipped, SpritePool& free);
+// `clockMs` is the scene's time, which turns the frames of the looks that run on their own.
+void LayOutBonusVisuals(const PlayerBoard& board, SpritePool& clipped, SpritePool& free, std::uint32_t clockMs = 0);
+// A laser beam burning along a row of a board's grid, with its two emitters.
+void LayOutRowLaser(int side, int row, std::uint32_t clockMs, SpritePool& clipped);
 
 } // namespace z3

@@ -25,7 +25,7 @@ MatchBanners::MatchBanners(const Match& match) : match_(&match) { behaviour.fn =
 
 void MatchBanners::Update() {
     static const std::string kStart = "VB-START-OF-GAME1", kCover = "GAME-DAMIER-BACKGROUND", kDigits = "FONT-1";
-    static const std::string kEnd[2] = {"VB-END-OF-GAME1", "VB-END-OF-GAME2"};
+    static const std::string kEnd[2] = {"VB-END-OF-GAME1", "VB-END-OF-GAME2"}, kWon = "VB-END-OF-GAME3";
     const Match& m = *match_;
     const StartBanner& s = m.banner;
     const int delta = static_cast<int>(m.frameDelta);
@@ -76,7 +76,8 @@ void MatchBanners::Update() {
         const EndBanner& e = b.playfield.endBanner;
         if (e.visible) {
             const int cx = kBoardX[side] + kFieldWidth / 2;
-            ScreenObject& plate = flat_.Take(kEnd[side], 0, cx, kEndBannerY);
+            // A board that won by the level limit counts down under its own plate, not GAME OVER.
+            ScreenObject& plate = flat_.Take(b.won ? kWon : kEnd[side], 0, cx, kEndBannerY);
             plate.scale.Set(kEndBannerScale);
             ApplyArenaFilter(plate, kRowEndBanner);
             ScreenObject& digit = flat_.Take(kDigits, kDigitGlyph + std::clamp(e.text - '0', 0, 9), cx, kEndBannerY + 36);

@@ -24,6 +24,7 @@ ScreenObject& SpritePool::Take(const std::string& picture, std::int32_t frame, i
     o.colourMode = 0;
     o.stencilMasked = false;
     o.stencilWriter = false;
+    o.stencilReference = reference_;
     o.alphaTest = true;
     o.flipX = o.flipY = false;
     return o;

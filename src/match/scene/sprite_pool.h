@@ -19,11 +19,14 @@ public:
     // Scales the opacity of every sprite laid out this frame (a view fading in).
     void Fade(int percent);
     std::size_t Used() const { return used_; }
+    // The stencil window the pool's masked sprites keep to (each board has its own).
+    void SetStencilReference(std::uint8_t reference) { reference_ = reference; }
     const ScreenObject& At(std::size_t i) const { return sprites_[i]; }
 
 private:
     std::vector<ScreenObject> sprites_;
     std::size_t used_ = 0;
+    std::uint8_t reference_ = 1;
 };
 
 } // namespace z3

@@ -46,10 +46,12 @@ protected:
     }
 
     // A sheet of `frames` square frames of one colour, centred on the object's position.
-    static void Solid(const std::string& name, std::uint32_t size, std::uint32_t frames, std::uint32_t argb) {
-        auto image = MakeImage32(size, size);
+    static void Solid(const std::string& name, std::uint32_t size, std::uint32_t frames, std::uint32_t argb,
+                      std::uint32_t height = 0) {
+        if (height == 0) height = size;
+        auto image = MakeImage32(size, height);
         ASSERT_TRUE(image);
-        for (std::uint32_t y = 0; y < size; ++y)
+        for (std::uint32_t y = 0; y < height; ++y)
             for (std::uint32_t x = 0; x < size; ++x) image->SetPixel32(x, y, argb);
         ImageList list(frames, *image);
         ASSERT_NE(BuildAtlas(name, list, false, false), nullptr);
@@ -57,6 +59,19 @@ protected:
         mesh.centred = true;
         ASSERT_TRUE(CreateSpriteMesh(name, name, mesh));
         RegisterSpriteGroup(name, name, static_cast<std::int32_t>(frames), 0);
+    }
+
+    // Lays both boards out as they stand and draws them, board 1 first as the scene does.
+    std::optional<Image> DrawBoth(Match& match) {
+        EXPECT_TRUE(CreateMatchScene(match));
+        for (BoardView* view : CurrentMatchScene().boards) {
+            view->shown = 100;
+            view->Update();
+        }
+        RenderFrame([&] {
+            for (BoardView* view : CurrentMatchScene().boards) view->Draw();
+        });
+        return CaptureScreen(false);
     }
 
     // Lays the first board out as it stands and draws it alone.
@@ -136,6 +151,102 @@ TEST_F(MatchSceneTest, TheChooserShowsOnlyInsideItsWindow) {
     const std::optional<Image> hidden = CaptureScreen(false);
     ASSERT_TRUE(hidden);
     EXPECT_EQ(Rgb(*hidden, 165, 176), 0u);
+}
+
+// Each board clips to its own window: board 2's sparkles that fly left stop at its grid's edge,
+// neither in the gap between the boards nor inside board 1's grid.
+TEST_F(MatchSceneTest, EachBoardClipsToItsOwnWindow) {
+    constexpr std::uint32_t kSpark = 0xFFFFFFFFu;
+    Solid("GAME-PARTICULE", 16, 35, kSpark);
+    test::MatchFixture f;
+    PlayerBoard& two = f.board(2);
+    const int y = kBoardY + 100;
+    for (int x : {kBoardX[0] + 60, 320, kBoardX[1] + 30}) {   // board 1's grid, the gap, board 2's grid
+        Particle p;
+        p.x = x * 16;
+        p.y = y * 16;
+        p.opacity = 100;
+        two.playfield.particles.particles.push_back(p);
+    }
+    const std::optional<Image> shot = DrawBoth(*f.match);
+    ASSERT_TRUE(shot);
+    EXPECT_EQ(Rgb(*shot, kBoardX[1] + 30, y), 0xFFFFFFu) << "inside its own grid";
+    EXPECT_EQ(Rgb(*shot, 320, y), 0u) << "the gap between the boards";
+    EXPECT_NE(Rgb(*shot, kBoardX[0] + 60, y), 0xFFFFFFu) << "board 1's grid";
+    EXPECT_NE(Rgb(*shot, kBoardX[0] + 60, y), 0u) << "board 1's window itself is drawn";
+}
+
+// A detonator's lasers run along the pattern's arms as far as the blast has spread, with a ring at
+// the bomb and an emitter at each arm's front; the bottom laser of code 25 burns along row 12.
+TEST_F(MatchSceneTest, DetonationAndRowLasersShowWhereTheyBurn) {
+    // Each picture lights one channel; they add their light, so a channel at full names what lies there.
+    Solid("GAME_LINELASER", 120, 4, 0xFFFF0000u, 8);
+    Solid("GAME_LINELASER_VB_EXT", 12, 4, 0xFFFF0000u, 96);
+    Solid("GAME_LINELASER_VB_INT", 6, 4, 0xFFFF0000u, 96);
+    Solid("GAME_TUBELASER", 24, 8, 0xFF00FF00u);
+    Solid("GAME_CERCLETUBELASER", 24, 8, 0xFF0000FFu);
+    const auto beam = [](std::uint32_t rgb) { return (rgb >> 16 & 0xFF) == 0xFF; };
+    const auto tube = [](std::uint32_t rgb) { return (rgb >> 8 & 0xFF) == 0xFF; };
+    const auto ring = [](std::uint32_t rgb) { return (rgb & 0xFF) == 0xFF; };
+    test::MatchFixture f;
+    PlayerBoard& b = f.board(1);
+    Playfield& field = b.playfield;
+    field.laserCells = {static_cast<std::uint8_t>(CellIndex(2, 6))};
+    field.detonationPattern = 3;   // a cross
+    field.detonationRadius = 3;    // two cells out each way
+
+    const std::optional<Image> shot = DrawBoard(*f.match);
+    ASSERT_TRUE(shot);
+    const auto at = [&](int column, int row) { return Rgb(*shot, kBoardX[0] + column * kCellSize + 12, kBoardY + row * kCellSize + 12); };
+    const std::uint32_t window = at(4, 0);
+    EXPECT_TRUE(ring(at(2, 6))) << "the ring over the bomb";
+    EXPECT_TRUE(tube(at(0, 6))) << "the row arm's front (it reached the edge)";
+    EXPECT_TRUE(tube(at(2, 4))) << "the column arm's front";
+    EXPECT_TRUE(beam(at(2, 5))) << "the column beam";
+    EXPECT_TRUE(beam(at(1, 6))) << "the row beam";
+    EXPECT_EQ(at(2, 2), window) << "beyond the blast's reach";
+    EXPECT_EQ(at(1, 5), window) << "off the arms";
+
+    // The blast over, the lasers go with it.
+    field.laserCells.clear();
+    BoardView* view = CurrentMatchScene().boards[0];
+    view->Update();
+    for (std::size_t i = 0; i < view->Clipped().Used(); ++i)
+        EXPECT_EQ(view->Clipped().At(i).image.name.find("LASER"), std::string::npos) << view->Clipped().At(i).image.name;
+
+    // Code 25: a beam along row 12 between two emitters at the grid's sides.
+    b.bonus.visuals.push_back({BonusVisualKind::RowLaser, CellIndex(0, kRows - 1), 0, 0, 0});
+    RenderFrame([&] {
+        view->Update();
+        view->Draw();
+    });
+    const std::optional<Image> row = CaptureScreen(false);
+    ASSERT_TRUE(row);
+    const int rowY = kBoardY + (kRows - 1) * kCellSize + 12;
+    EXPECT_TRUE(beam(Rgb(*row, kBoardX[0] + 60, rowY))) << "the beam across the row";
+    EXPECT_TRUE(tube(Rgb(*row, kBoardX[0] + 6, rowY))) << "the left emitter";
+    EXPECT_EQ(Rgb(*row, kBoardX[0] + 60, rowY - kCellSize), window) << "only the bottom row";
+}
+
+// The end count's plate: GAME OVER over a board that is out, its own plate over a board that won
+// by the level limit.
+TEST_F(MatchSceneTest, ALevelLimitWinnerCountsDownUnderItsOwnPlate) {
+    Solid("VB-END-OF-GAME1", 64, 1, 0xFFFF0000u);
+    Solid("VB-END-OF-GAME2", 64, 1, 0xFFFF0000u);
+    Solid("VB-END-OF-GAME3", 64, 1, 0xFF00FF00u);
+    test::MatchFixture f;
+    ASSERT_TRUE(CreateMatchScene(*f.match));
+    for (int n : {1, 2}) f.board(n).playfield.endBanner.visible = true;
+    f.board(1).won = 1;
+    MatchBanners* banners = CurrentMatchScene().banners;
+    ASSERT_NE(banners, nullptr);
+    banners->Update();
+    RenderFrame([&] { banners->Draw(); });
+    const std::optional<Image> shot = CaptureScreen(false);
+    ASSERT_TRUE(shot);
+    constexpr int kPlateY = 295;
+    EXPECT_EQ(Rgb(*shot, kBoardX[0] + kFieldWidth / 2, kPlateY), 0x00FF00u) << "the winner's plate";
+    EXPECT_EQ(Rgb(*shot, kBoardX[1] + kFieldWidth / 2, kPlateY), 0xFF0000u) << "GAME OVER";
 }
 
 } // namespace

@@ -1,0 +1,165 @@
+// The match scene with the content pack's own pictures, driven by the rules: a detonator fires on
+// board 1 while a line clears against the gap on board 2, then board 1 burns its bottom row with
+// the laser of code 25. The test checks that the lasers and the bursts are laid out from real
+// pictures; with MATCH_SCENE_SHOTS=DIR it also keeps each frame as DIR/*.bmp to look at.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "core/frame_clock.h"
+#include "core/random_generator.h"
+#include "data/game_tables.h"
+#include "gfx/camera.h"
+#include "gfx/filter_table.h"
+#include "gfx/graphics_device.h"
+#include "gfx/screen_layers.h"
+#include "gfx/texture_bank.h"
+#include "image/bmp_writer.h"
+#include "match/bonus/bonus_system.h"
+#include "match/rules/board_behaviours.h"
+#include "match/rules/clear_check.h"
+#include "match/rules/match.h"
+#include "match/scene/board_view.h"
+#include "match/scene/match_scene.h"
+#include "match/scene/match_wiring.h"
+#include "platform/window.h"
+
+namespace z3 {
+namespace {
+
+class MatchScenePictures : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // The pack this build made, beside the test programs (or $ZANDREL3_DATA).
+        std::filesystem::path data = ZANDREL_PACK_DIR;
+        if (const char* env = std::getenv("ZANDREL3_DATA")) data = env;
+        previous_ = std::filesystem::current_path();
+        std::error_code ec;
+        std::filesystem::current_path(data, ec);
+        if (ec || !LoadTextTables()) GTEST_SKIP() << "no content pack at " << data;
+        ASSERT_TRUE(InitVideo(VideoDriver::Offscreen)) << LastPlatformError();
+        window_ = Window::Create({"match scene pictures", 640, 480, 0, false});
+        ASSERT_NE(window_, nullptr);
+        bool cancelled = false;
+        DisplaySettings stored;
+        ASSERT_TRUE(ChooseDisplayMode(stored, 640, 480, false, false, cancelled));
+        ASSERT_TRUE(CreateGraphicsDevice(*window_)) << LastPlatformError();
+        LoadFilterTable(g_arenaFilter, "TEXTE/" + g_tables.filterTableName[0]);
+        CreateCameraObject(EnsureLayer(g_layers.camera), CameraMode::Static);
+
+        match_ = std::make_unique<Match>();
+        MatchSetup setup;
+        setup.settings = MatchSettings{2, 3, false, false};
+        setup.characters = {8, 15};
+        for (std::size_t i = 0; i < 2; ++i) setup.heads[i] = HeadAnimationsFromTables(setup.characters[i]);
+        MatchRandom.Seed(5);
+        match_->SetUp(setup, MatchRandom);
+        ASSERT_TRUE(CreateMatchScene(*match_));
+        // Past the camera's flight and "PLAY!".
+        g_clock.frameDelta = 16;
+        while (!match_->startSignal) Frame(false);
+        for (PlayerBoard& b : match_->boards) {
+            b.playfield.piece.reset();
+            b.behaviour = &IdleState;
+        }
+    }
+    void TearDown() override {
+        DestroyMatchScene();
+        g_layers.main.Clear();
+        g_layers.overlay.Clear();
+        g_layers.camera.reset();
+        match_.reset();
+        EmptyAllBanks();
+        ReleaseGraphics();
+        window_.reset();
+        std::error_code ec;
+        if (!previous_.empty()) std::filesystem::current_path(previous_, ec);
+    }
+
+    // One frame of the match and its scene; drawn when asked.
+    std::optional<Image> Frame(bool draw = true) {
+        g_layers.camera->Update();
+        match_->Update(16);
+        g_layers.main.Update();
+        g_layers.overlay.Update();
+        if (!draw) return std::nullopt;
+        RenderFrame([] {
+            g_layers.main.Draw();
+            g_layers.overlay.Draw();
+        });
+        return CaptureScreen(false);
+    }
+    static void Keep(const std::optional<Image>& shot, const char* name) {
+        const char* dir = std::getenv("MATCH_SCENE_SHOTS");
+        if (dir && shot) SaveBmp(std::string(dir) + "/" + name + ".bmp", *shot);
+    }
+    static std::size_t Showing(const BoardView& view, const std::string& picture) {
+        std::size_t n = 0;
+        for (std::size_t i = 0; i < view.Clipped().Used(); ++i) n += view.Clipped().At(i).image.name == picture;
+        return n;
+    }
+    void Fill(PlayerBoard& b, const std::vector<std::string>& rows) {
+        const int top = kRows - static_cast<int>(rows.size());
+        for (std::size_t r = 0; r < rows.size(); ++r)
+            for (int c = 0; c < kColumns; ++c) {
+                const char k = rows[r][static_cast<std::size_t>(c)];
+                if (k == '.') continue;
+                const BlockKind kind = k == 'B' ? BombBlock : k == 'J' ? JunkBlock : static_cast<BlockKind>(k - '0');
+                b.playfield.cells[Cell(c, top + static_cast<int>(r))] = Block::MakeNew(kind, MatchRandom, match_->blockFrames);
+            }
+        b.playfield.Update(0);
+    }
+
+    std::filesystem::path previous_;
+    std::unique_ptr<Window> window_;
+    std::unique_ptr<Match> match_;
+};
+
+TEST_F(MatchScenePictures, LasersAndBurstsFromTheRules) {
+    PlayerBoard& one = match_->boards[0];
+    PlayerBoard& two = match_->boards[1];
+    Fill(one, {"01234", "12J40", "23B01", "34012", "J0123", "01J34"});
+    Fill(two, {"4....", "3....", "2....", "1....", "0....", "34...", "342.."});
+    // Board 1's detonator fires (a cross); board 2's column 0 ends in a line of three 4s.
+    one.detonatorPattern = 3;
+    one.boardPhase = 1;
+    one.behaviour = &ResolveStart;
+    two.playfield.cells[Cell(0, 12)] = Block::MakeNew(4, MatchRandom, match_->blockFrames);
+    two.playfield.cells[Cell(0, 11)] = Block::MakeNew(4, MatchRandom, match_->blockFrames);
+    two.playfield.cells[Cell(0, 10)] = Block::MakeNew(4, MatchRandom, match_->blockFrames);
+    two.playfield.Update(0);
+    two.boardPhase = 1;
+    two.behaviour = &ResolveStart;
+    std::optional<Image> shot;
+    for (int i = 0; i < 6; ++i) shot = Frame();
+    ASSERT_TRUE(shot);
+    Keep(shot, "detonation-and-gap-bursts");
+    const BoardView& view1 = *CurrentMatchScene().boards[0];
+    const BoardView& view2 = *CurrentMatchScene().boards[1];
+    EXPECT_FALSE(one.playfield.laserCells.empty());
+    EXPECT_EQ(Showing(view1, "GAME_CERCLETUBELASER"), one.playfield.laserCells.size());
+    EXPECT_GT(Showing(view1, "GAME_LINELASER"), 0u);
+    EXPECT_GT(Showing(view1, "GAME_LINELASER_VB_EXT"), 0u);
+    EXPECT_GT(two.playfield.particles.particles.size(), 0u);
+    for (int i = 0; i < 8; ++i) shot = Frame();
+    Keep(shot, "gap-bursts-later");
+    EXPECT_GT(view2.Clipped().Used(), 0u);
+
+    // Code 25 on board 1, once its blast is over.
+    for (int i = 0; i < 400 && one.boardPhase == 1; ++i) Frame(false);
+    Fill(one, {"01234", "12340", "J3401"});
+    SaveState(one);
+    one.behaviour = Dispatch(one, 25, 2);
+    for (int i = 0; i < 8; ++i) shot = Frame();
+    Keep(shot, "bottom-row-laser");
+    EXPECT_EQ(Showing(view1, "GAME_LINELASER"), 1u);
+    EXPECT_EQ(Showing(view1, "GAME_TUBELASER"), 2u);
+    EXPECT_EQ(Showing(view1, "GAME-LINE-EXPLOSION"), 1u);
+}
+
+} // namespace
+} // namespace z3
