@@ -205,6 +205,9 @@ void CheckTurnEnd() {
     if (!NetTakeDesync()) return;
     g_trace.Line(g_framesRun, "net desync");
     ShowDesyncBanner();
+    // The user directory is made on demand: before the first save of a run it may not exist yet.
+    std::error_code ignored;
+    std::filesystem::create_directories(g_run.userDir, ignored);
     const std::filesystem::path path = g_run.userDir / "Desync.trace";
     if (g_trace.WriteKeptFrames(path)) std::fprintf(stderr, "The two machines no longer agree; match written to %s\n", path.c_str());
 }
