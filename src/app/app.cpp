@@ -100,7 +100,10 @@ int App::RunMessageLoop() {
     for (;;) {
         bool handled = PumpEvents(handlers);
         if (TerminationRequested() && !g_app.quitRequested) {
-            OnClose();
+            // A network wait that saw the signal first has sent the flow to QuitState: the same
+            // shutdown, by the flow's own way out.
+            if (g_app.flow && g_app.flow->quitting) g_app.flow->Run();
+            else OnClose();
             return 0;
         }
         if (!handled && !g_app.quitRequested) {
