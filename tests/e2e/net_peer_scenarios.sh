@@ -3,8 +3,8 @@
 # tests/net/test_peer_main.cpp) on 127.0.0.1. The peer plays along to a match and then follows its
 # script; for every scenario of the table the game must end with status 0 when its frames run out,
 # its trace must show the expected lines in order (result and flow), the frame count must keep
-# rising while it waits, and its resident memory at the end must stay within a few MiB of the
-# clean run's.
+# rising while it waits, and its resident memory (its peak, at the end) must stay within a few MiB
+# of the clean run's.
 #
 # The 10 s silence rule: waiting frames are spaced by the fixed step in real time and the wait
 # counts the fixed step per frame, so a silent peer is dropped after 625 frames at 16 ms, on any
@@ -19,15 +19,16 @@ TURNS=40
 RSS_SLACK_KB=$((8 * 1024))
 
 # name | the game's side | the peer's script | frames the game runs | expected trace lines, in
-# order (extended regexes, ";"). The game's own board is 1 when it hosts, 2 when it joins.
+# order (extended regexes, ";"). The game's own board is 1 when it hosts, 2 when it joins. The
+# frames leave some 300 to spare for a machine that runs the menus faster than the peer connects.
 SCENARIOS=(
-  "clean|host|play|1100|net players [A-Z0-9 ]+ / KORVA;result winner 1;flow SetupEnterState;flow VersusEnterState"
-  "silent|host|silent|1400|net waiting 1 s;net waiting 9 s;net wait over lost after 10000 ms;result winner 1;flow SetupEnterState"
-  "quit-silent|join|quit-silent|900|result winner 2;flow VersusState"
-  "disconnect|host|disconnect|1000|result winner 1;flow SetupEnterState"
-  "flood|join|flood|1000|result winner 2;flow MenuEnterState"
-  "wrong-hash|host|wrong-hash|900|net desync;result winner 1"
-  "oversized|join|oversized|900|net players W{14} / [A-Z0-9 ]+;result winner 2"
+  "clean|host|play|1400|net players [A-Z0-9 ]+ / KORVA;result winner 1;flow SetupEnterState;flow VersusEnterState"
+  "silent|host|silent|1700|net waiting 1 s;net waiting 9 s;net wait over lost after 10000 ms;result winner 1;flow SetupEnterState"
+  "quit-silent|join|quit-silent|1200|result winner 2;flow VersusState"
+  "disconnect|host|disconnect|1300|result winner 1;flow SetupEnterState"
+  "flood|join|flood|1300|result winner 2;flow MenuEnterState"
+  "wrong-hash|host|wrong-hash|1200|net desync;result winner 1"
+  "oversized|join|oversized|1200|net players W{14} / [A-Z0-9 ]+;result winner 2"
 )
 
 PIDS=()
@@ -83,26 +84,21 @@ run_scenario() {
   scenario_replay "$dir/game.rec" "$frames"
   local game_net=(--lobby-host="$port") peer_role=join
   if [[ $side == join ]]; then game_net=(--lobby-join "127.0.0.1:$port"); peer_role=host; fi
-  # The peer hosts before the game looks for it; when the game hosts, the peer keeps knocking.
-  if [[ $peer_role == host ]]; then
-    "$PEER" host "$port" "$script" "$TURNS" > "$dir/peer.log" 2>&1 &
-    PIDS+=($!)
-    sleep 0.3
-  fi
+  # The peer is there first: it hosts before the game looks for it, or knocks until the game
+  # hosts, so the game meets it as early as it can.
+  "$PEER" "$peer_role" "$port" "$script" "$TURNS" > "$dir/peer.log" 2>&1 &
+  PIDS+=($!)
+  sleep 0.3
   XDG_RUNTIME_DIR="$dir/run" "$GAME" --data "$DATA" --video offscreen --audio none --windowed=1 \
       --fixed-step 16 --frames "$frames" --user-dir "$dir/user" --replay "$dir/game.rec" \
       --trace "$dir/game.trace" "${game_net[@]}" > "$dir/game.log" 2>&1 &
   local game=$!
   PIDS+=($game)
-  if [[ $peer_role == join ]]; then
-    sleep 1
-    "$PEER" join "$port" "$script" "$TURNS" > "$dir/peer.log" 2>&1 &
-    PIDS+=($!)
-  fi
-  # Resident memory, sampled until the game ends; the last sample is its memory at the end.
+  # Its resident memory at the end: the peak (VmHWM) read last before it exits. The current figure
+  # is no measure there, since a sample may fall into the shutdown, which frees most of it.
   local rss=0 now
   while kill -0 "$game" 2>/dev/null; do
-    now=$(awk '/^VmRSS/ { print $2 }' "/proc/$game/status" 2>/dev/null) || true
+    now=$(awk '/^VmHWM/ { print $2 }' "/proc/$game/status" 2>/dev/null) || true
     [[ $now ]] && rss=$now
     sleep 0.25
   done
@@ -110,7 +106,7 @@ run_scenario() {
   wait "$game" || status=$?
   stop_all
   RSS[$name]=$rss
-  echo "$name: status $status, resident ${rss} kB, peer: $(tr '\n' ';' < "$dir/peer.log")"
+  echo "$name: status $status, peak resident ${rss} kB, peer: $(tr '\n' ';' < "$dir/peer.log")"
   ((status == 0)) || fail "$name: the game ended with status $status: $(tail -3 "$dir/game.log" | tr '\n' ' ')"
   expect_lines_in_order "$dir/game.trace" "$expected" ||
     fail "$name: expected '$expected'; trace: $(grep -v -E '^[0-9]+ [0-9a-f]{16}$' "$dir/game.trace" | tail -25 | tr '\n' '|')"
@@ -129,6 +125,6 @@ done
 [[ -s $WORK/wrong-hash/user/Desync.trace ]] || fail "wrong-hash: no Desync.trace"
 for name in "${!RSS[@]}"; do
   diff=$(( RSS[$name] - RSS[clean] ))
-  (( diff < RSS_SLACK_KB )) || fail "$name: resident memory ${RSS[$name]} kB, clean run ${RSS[clean]} kB"
+  (( diff < RSS_SLACK_KB )) || fail "$name: peak resident memory ${RSS[$name]} kB, clean run ${RSS[clean]} kB"
 done
 echo "network scenarios: ok"
