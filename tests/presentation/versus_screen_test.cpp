@@ -123,8 +123,9 @@ TEST_F(VersusScreenTest, ChatBoxShowsTheNewestEightLinesInTheirSpeakersColours) 
     g_game.character = {2, 5};
     BuildVersusScreen(0, false);
     for (int i = 0; i < 9; ++i) g_networkLog.Append("<SYS> LINE " + std::to_string(i));
-    g_networkLog.Append("<YOU> hello \x01there");
-    g_networkLog.Append("<HIM> hi");
+    g_networkLog.Append("<YOU> hello \x01there", LogSource::Own);
+    // The colour is the writer's: the peer's line, whatever it starts with.
+    g_networkLog.Append("<YOU> hi", LogSource::Peer);
     Run(10);
     std::vector<TextObject*> lines = SpokenLines();
     lines.erase(std::remove_if(lines.begin(), lines.end(), [](TextObject* t) { return t->posX.current != 21; }), lines.end());
