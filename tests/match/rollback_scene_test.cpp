@@ -6,20 +6,15 @@
 #include <memory>
 #include <tuple>
 
-#include "core/frame_clock.h"
 #include "core/random_generator.h"
-#include "gfx/camera.h"
-#include "gfx/graphics_device.h"
 #include "gfx/screen_layers.h"
-#include "gfx/texture_bank.h"
 #include "match/rollback/rollback_play.h"
 #include "match/rules/state_hash.h"
+#include "match/runner/headless_scene.h"
 #include "match/runner/input_script.h"
 #include "match/runner/match_runner.h"
 #include "match/scene/board_view.h"
 #include "match/scene/match_scene.h"
-#include "match/scene/scene_layout.h"
-#include "platform/null_backend.h"
 
 namespace z3 {
 namespace {
@@ -53,9 +48,7 @@ struct SceneRun {
             auto* r = static_cast<SceneRun*>(u);
             ++r->sounds[{r->match->frames, slot, effect}];
         };
-        CreateGraphicsDeviceOn(CreateNullBackend(kScreenW, kScreenH));
-        CreateCameraObject(EnsureLayer(g_layers.camera), CameraMode::Static);
-        CreateMatchScene(*match);
+        HeadlessScene scene(*match);
 
         InputScript own = *ParseInputScript(kDefaultScripts[0]).script;
         InputScript theirs = *ParseInputScript(kDefaultScripts[1]).script;
@@ -73,16 +66,9 @@ struct SceneRun {
             // The last frame: every press has arrived, so both runs end on the same state.
             const std::uint64_t known = f > kFrames ? remote.size() : remote.size() > late ? remote.size() - late : 0;
             for (std::uint64_t r = play.RemoteKnown() + 1; r <= known; ++r) play.AddRemote(r, remote[r - 1]);
-            g_clock.frameDelta = kFrameMs;
-            if (g_layers.camera) g_layers.camera->Update();
+            scene.BeforeMatch(kFrameMs);
             play.Step(sample(own));
-            g_layers.main.Update();
-            g_layers.overlay.Update();
-            g_layers.overlay.PurgeFinished();
-            RenderFrame([] {
-                g_layers.main.Draw();
-                g_layers.overlay.Draw();
-            });
+            scene.AfterMatch();
             for (const PlayerBoard& b : match->boards) mostParticles = std::max(mostParticles, b.playfield.particles.particles.size());
         }
         rollbacks = play.Figures().rollbacks;
@@ -92,13 +78,6 @@ struct SceneRun {
         for (BoardView* view : CurrentMatchScene().boards)
             count.sprites += view->Back().Used() + view->Clipped().Used() + view->Choosers().Used() + view->Front().Used();
         for (const PlayerBoard& b : match->boards) count.particles += b.playfield.particles.particles.size();
-
-        DestroyMatchScene();
-        g_layers.main.Clear();
-        g_layers.overlay.Clear();
-        g_layers.camera.reset();
-        EmptyAllBanks();
-        ReleaseGraphics();
         return count;
     }
 };
