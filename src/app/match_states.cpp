@@ -218,7 +218,9 @@ void RollbackFrame() {
         g_rollback->AddRemote(r.frame, FramePresses::Unpacked(r.packed));   // outside the window: dropped
     if (!NetRollbackShouldWait()) {
         const std::uint64_t given = g_rollback->LocalKnown();
-        if (g_rollback->Step(g_rollbackLocal)) g_rollbackLocal = {};
+        // Step keeps the presses of a stalled frame for the next one itself.
+        g_rollback->Step(g_rollbackLocal);
+        g_rollbackLocal = {};
         for (std::uint64_t f = given + 1; f <= g_rollback->LocalKnown(); ++f)
             NetRollbackQueueLocal(static_cast<std::uint32_t>(f), g_rollback->LocalPresses(f).Packed());
     }

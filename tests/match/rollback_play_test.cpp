@@ -260,5 +260,22 @@ TEST(RollbackPlayTest, DropsPressesOutsideTheWindowAndIgnoresCopies) {
     EXPECT_EQ(play.Confirmed(), 1u);
 }
 
+// Presses given while the match waits for the opponent are played once, in the next frame played.
+TEST(RollbackPlayTest, PressesGivenDuringAStallWaitForTheNextFrame) {
+    const Case c{"", 4, {"", ""}, false, 0, 0, 0};
+    RandomGenerator rng{0, &MersenneNext, &MersenneInit};
+    std::unique_ptr<Match> m = MakeMatch(c, rng);
+    RollbackPlay play(*m, 2, 0, kFrameMs);
+    for (std::uint64_t i = 0; i < RollbackPlay::kWindow; ++i) play.Step({});
+    FramePresses left;
+    left.Add(ActLeft);
+    EXPECT_FALSE(play.Step(left));
+    EXPECT_FALSE(play.Step({}));
+    EXPECT_TRUE(play.AddRemote(1, {}));
+    EXPECT_TRUE(play.Step({}));
+    EXPECT_EQ(play.LocalPresses(RollbackPlay::kWindow + 1), left);
+    EXPECT_EQ(play.Figures().stalls, 2u);
+}
+
 } // namespace
 } // namespace z3
