@@ -1,5 +1,6 @@
 #include "app/app.h"
 
+#include "app/net_wait_frame.h"
 #include "app/run_options.h"
 #include "core/frame_clock.h"
 #include "data/package_file.h"
@@ -32,28 +33,10 @@ void ClearAllLayers() {
         layer->reset();
 }
 
-// Blocking network waits keep the window alive: its events are handled, the devices polled, and a
-// closed window ends the wait (as a lost peer) and then the program, in order.
-bool PumpWhileWaiting() {
-    ShellHandlers handlers;
-    bool closed = false;
-    handlers.onClose = [&closed] { closed = true; };
-    PumpEvents(handlers);
-    {
-        std::lock_guard lock(inputLock);
-        PollInputDevices();
-    }
-    if (closed || TerminationRequested()) {
-        if (g_app.flow) g_app.flow->current = &QuitState;
-        return false;
-    }
-    return true;
-}
-
 } // namespace
 
 App::App() {
-    g_netWaitPump = &PumpWhileWaiting;
+    g_netWaitFrame = &NetWaitFrame;
     g_app.flow.reset();
     g_app.frameLoopEnabled = g_app.quitRequested = g_app.lastActivateFlag = false;
     g_app.screenWidth = 640;

@@ -46,6 +46,7 @@ const char* FlowStateName(FlowState state) {
 }
 
 void FlowController::Run() {
+    if (quitting) current = &QuitState;
     if (!current) return;
     if (current != traced_) {
         traced_ = current;

@@ -20,6 +20,10 @@ public:
 
     FlowState current = nullptr;
     FlowState afterTransition = nullptr;
+    // Set by a closed window, a termination signal or the end of --frames: whatever a state
+    // assigns afterwards (a fade-out that a failed network wait starts, say), the next state run
+    // is QuitState.
+    bool quitting = false;
     // The last presented frame, captured when a fade-out has finished; the next fade-in with a
     // picture cuts it into tiles and lets it go.
     std::optional<Image> snapshot;

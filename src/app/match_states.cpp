@@ -14,6 +14,8 @@
 #include "frontend/info_panel.h"
 #include "gfx/filter_table.h"
 #include "gfx/screen_layers.h"
+#include "gfx/text_mesh.h"
+#include "gfx/text_object.h"
 #include "input/board_keys.h"
 #include "input/input_devices.h"
 #include "input/input_reset.h"
@@ -140,6 +142,7 @@ void MatchTeardown() {
         g_rollback.reset();
     } else if (g_game.NetGame && g_match) {
         g_trace.Line(g_framesRun, "net match frames " + std::to_string(g_match->frames) + " " + NetMatchFigures());
+        NetClearMatchFigures();
     }
     DestroyMatchScene();
     TearDownScreen({.overlay = true, .stopMusic = true});
@@ -157,6 +160,24 @@ void EndMatchNow(bool player1Wins, bool player2Wins) {
     g_match->Board(1).won = player1Wins;
     g_match->Board(2).won = player2Wins;
     g_match->matchOver = 1;
+}
+
+// A network match ends early, both machines naming the same winner: the side that stays (the peer
+// quit or was lost) wins, the side that quits loses. After a quit by ESCAPE during a wait the
+// results are scored and the network game is left for the title menu.
+bool leaveNetworkGameAfterResult = false;
+
+void LocalBoardWins(bool wins) {
+    const bool board1 = NetLocalBoard() == 1;
+    EndMatchNow(board1 == wins, board1 != wins);
+}
+
+void QuitNetworkGame(FlowController& flow) {
+    NetSendQuit();
+    LocalBoardWins(false);
+    leaveNetworkGameAfterResult = true;
+    ReleaseMouse();
+    Leave(flow, &MatchEndState);
 }
 
 // The keys for whoever tests the game; they do nothing without a marker file.
@@ -180,9 +201,39 @@ bool TestKeys(FlowController& flow) {
     return false;
 }
 
-// A machine that finds its hashes differ from the peer's writes its match down once.
+// The word over the boards once the two machines disagree; it stays until the match ends.
+void HoldBanner(ScreenObject&) {}
+
+void ShowDesyncBanner() {
+    constexpr const char* kFont = "FONT-1";
+    auto* shadow = g_layers.overlay.Make<TextObject>();
+    auto* word = g_layers.overlay.Make<TextObject>();
+    int number = 0;
+    for (TextObject* text : {shadow, word}) {
+        text->screenSpace = true;
+        text->SetFont(kFont);
+        text->SetMeshName("NET-DESYNC-BANNER" + std::to_string(number++));
+        CreateTextMesh(text->meshName, kFont);
+        text->centreX = text->centreY = true;
+        text->colourMode = 3;
+        text->behaviour = &HoldBanner;
+        text->SetText("DESYNC");
+    }
+    shadow->colour = 0xFF000000u;
+    shadow->Place(323, 203);
+    word->colour = 0xFFFF4040u;
+    word->Place(320, 200);
+}
+
+// A machine that finds its hashes differ from the peer's says so on screen and writes its match
+// down once. The match goes on.
 void ReportDesync() {
     if (!NetTakeDesync()) return;
+    g_trace.Line(g_framesRun, "net desync");
+    ShowDesyncBanner();
+    // The user directory is made on demand: before the first save of a run it may not exist yet.
+    std::error_code ignored;
+    std::filesystem::create_directories(g_run.userDir, ignored);
     const std::filesystem::path path = g_run.userDir / "Desync.trace";
     if (g_trace.WriteKeptFrames(path)) std::fprintf(stderr, "The two machines no longer agree; match written to %s\n", path.c_str());
 }
@@ -276,18 +327,21 @@ void MatchEnterState(FlowController& flow) {
     RandomScreenFadeIn(flow);
     ArmMatchKeys();
     if (g_settings.DemoMode) CreateDemoController(false);
+    PlayMusicTrack(ArenaMusic[static_cast<std::size_t>(g_game.arena)]);
     if (g_game.NetGame) {
-        const NetWaitResult result = NetMatchStartHandshake();
-        if (result != NetWaitResult::Done) {
-            flow.current = &MatchFadeOutState;
-            flow.afterTransition = result == NetWaitResult::SessionEnded ? &MatchEndState
-                                   : g_game.NetHost                       ? &MatchToSetupStep
-                                                                          : &MatchToMenuStep;
-        } else if (NetRollbackChosen()) {
-            StartRollback();
+        switch (NetMatchStartHandshake()) {
+        case NetWaitResult::Done:
+            if (NetRollbackChosen()) StartRollback();
+            break;
+        case NetWaitResult::SessionEnded:
+            LocalBoardWins(true);
+            Leave(flow, &MatchEndState);
+            break;
+        case NetWaitResult::Left: QuitNetworkGame(flow); break;
+        case NetWaitResult::PeerLost: Leave(flow, g_game.NetHost ? &MatchToSetupStep : &MatchToMenuStep); break;
+        case NetWaitResult::Closed: break;  // the flow quits
         }
     }
-    PlayMusicTrack(ArenaMusic[static_cast<std::size_t>(g_game.arena)]);
 }
 
 void MatchState(FlowController& flow) {
@@ -330,10 +384,12 @@ void MatchState(FlowController& flow) {
         // Every displayed frame may open the exit menu; the match ends where both machines
         // confirmed its end, which the live match may have passed on predictions.
         g_game.MatchStepFlag = true;
-        switch (NetRollbackPeerState()) {
-        case RollbackPeer::Present: break;
-        case RollbackPeer::Quit: Leave(flow, &MatchEndState); return;
-        case RollbackPeer::Lost: Leave(flow, g_game.NetHost ? &MatchToSetupStep : &MatchToMenuStep); return;
+        // The side that stays wins, whether the peer quit or was lost.
+        if (NetRollbackPeerState() != RollbackPeer::Present) {
+            LocalBoardWins(true);
+            ReleaseMouse();
+            Leave(flow, &MatchEndState);
+            return;
         }
         if (g_rollback->EndedAt()) {
             NetRollbackSendFinal(g_rollback->RemoteKnown(), g_rollback->Current());
@@ -345,9 +401,13 @@ void MatchState(FlowController& flow) {
     } else if (g_game.NetGame) {
         switch (NetLockstepStep()) {
         case LockstepOutcome::Continue: CheckTurnEnd(); break;
-        case LockstepOutcome::MatchEnd: Leave(flow, &MatchEndState); return;
-        case LockstepOutcome::BackToSetup: Leave(flow, &MatchToSetupStep); return;
-        case LockstepOutcome::BackToMenu: Leave(flow, &MatchToMenuStep); return;
+        case LockstepOutcome::MatchEnd:
+            LocalBoardWins(true);
+            ReleaseMouse();
+            Leave(flow, &MatchEndState);
+            return;
+        case LockstepOutcome::Left: QuitNetworkGame(flow); return;
+        case LockstepOutcome::Closed: return;  // the flow quits
         }
     }
     if (g_game.MatchStepFlag) {
@@ -411,6 +471,11 @@ void MatchEndState(FlowController& flow) {
                                   std::to_string(g_game.playerScore[0]) + " " + std::to_string(g_game.playerScore[1]));
     g_game.matchOver = false;
     if (g_settings.DemoMode) g_settings.DemoContinueRequest = g_settings.DemoStopRequest = false;
+    if (leaveNetworkGameAfterResult) {
+        leaveNetworkGameAfterResult = false;
+        MatchToMenuStep(flow);
+        return;
+    }
     MatchTeardown();
     g_game.ResultPending = true;
     flow.current = &VersusEnterState;

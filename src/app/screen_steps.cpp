@@ -23,6 +23,7 @@
 #include "input/input_system.h"
 #include "input/key_code.h"
 #include "input/mouse_cursor.h"
+#include "net/net_flow.h"
 #include "platform/system_clock.h"
 #include "presentation/transition.h"
 #include "sound/sound_system.h"
@@ -57,7 +58,19 @@ void FirstFrameWork(bool& firstFrameDone, bool timed) {
 
 bool CursorShown() { return !g_settings.DemoMode && !g_devices.mouse.steering(); }
 
+namespace {
+DrawList g_lastDrawList = DrawList::D8;
+}
+
+void DrawLastLayers() { DrawLayers(g_lastDrawList); }
+
+void RequestQuit(FlowController& flow) {
+    flow.quitting = true;
+    flow.current = &QuitState;
+}
+
 void DrawLayers(DrawList list) {
+    g_lastDrawList = list;
     const bool panel = g_game.InfoPanelVisible;
     const bool cursor = CursorShown();
     switch (list) {
@@ -136,7 +149,8 @@ void EndScreenFrame(DrawList list) {
     LimitFrame();
     EndFrameCount();
     ++g_framesRun;
-    if (g_run.cl.frames && g_framesRun >= *g_run.cl.frames) g_app.flow->current = &QuitState;
+    NetKeepAlive();
+    if (g_run.cl.frames && g_framesRun >= *g_run.cl.frames) RequestQuit(*g_app.flow);
 }
 
 bool SelectionFrame(FlowController& flow, FlowState self, bool& firstFrameDone) {
@@ -185,11 +199,12 @@ void FadeFrame(FlowController& flow, DrawList list, bool withInfoPanel, bool sna
     RenderFrame([list] { DrawLayers(list); });
     EndFrameCount();
     ++g_framesRun;
+    NetKeepAlive();
     if (!g_layers.transition || g_layers.transition->AllFinished()) {
         if (snapshot) CaptureSnapshot(flow);
         flow.current = flow.afterTransition;
     }
-    if (g_run.cl.frames && g_framesRun >= *g_run.cl.frames) flow.current = &QuitState;
+    if (g_run.cl.frames && g_framesRun >= *g_run.cl.frames) RequestQuit(flow);
 }
 
 void StartFadeOut(FlowController& flow, std::int32_t kind, FlowState fadeState) {

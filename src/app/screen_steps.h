@@ -8,6 +8,11 @@ namespace z3 {
 // The layers a state draws, in order (the flow's draw lists D1..D9).
 enum class DrawList { D1, D2, D3, D4, D5, D6, D7, D8, D9 };
 void DrawLayers(DrawList list);
+// The list the last frame drew, again: a network wait keeps the screen as it stood.
+void DrawLastLayers();
+
+// The program ends through QuitState, whatever a state assigns after this.
+void RequestQuit(FlowController& flow);
 
 // The cursor counts as shown outside a demo while the mouse is not steering a board.
 bool CursorShown();

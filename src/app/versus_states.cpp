@@ -1,6 +1,8 @@
 // The versus and results screen between player selection and a match, and after each match.
 #include "app/cycle_steps.h"
+#include "app/game_trace.h"
 #include "app/screen_steps.h"
+#include "core/frame_clock.h"
 #include "core/game_state.h"
 #include "core/random_generator.h"
 #include "data/settings_file.h"
@@ -9,6 +11,7 @@
 #include "input/input_system.h"
 #include "input/key_code.h"
 #include "net/net_flow.h"
+#include "net/net_screens.h"
 #include "presentation/versus_screen.h"
 
 #include <cstdio>
@@ -26,21 +29,27 @@ void LeaveTo(FlowController& flow, FlowState step, bool& firstFlag) {
     flow.afterTransition = step;
 }
 
+// Without the peer the network game goes on only for the host, who waits for a new opponent at
+// player selection; the joining side goes back to the title.
+FlowState StepWithoutPeer() { return g_game.NetClient ? &VersusToMenuStep : &VersusToSetupStep; }
+
+// The results screen stays this long after the peer has gone, so the player sees how it ended.
+constexpr std::uint32_t kResultHoldMs = 3000;
+std::uint32_t resultShownMs = 0;
+
 // The peer has gone: the joining side goes back to the title, the host waits for a new opponent
 // at player selection.
 bool LeaveOnLostPeer(FlowController& flow, bool& firstFlag) {
     if (!g_game.NetGame || NetPeerConnected()) return false;
-    LeaveTo(flow, g_game.NetClient ? &VersusToMenuStep : &VersusToSetupStep, firstFlag);
+    if (g_game.ResultPending && resultShownMs < kResultHoldMs) return false;
+    LeaveTo(flow, StepWithoutPeer(), firstFlag);
     return true;
 }
 
 // Both machines must draw the same match from MatchRandom: the host picks the seed and the
-// joining side takes it. False when the flow was sent elsewhere because the peer is gone.
+// joining side takes it, while the versus screen stands. False when the flow was sent elsewhere:
+// the peer is gone or quit, or the local player left the network game with ESCAPE.
 bool AgreeSeed(FlowController& flow) {
-    if (!g_game.NetGame) {
-        MatchRandom.Seed(SeedSeconds());
-        return true;
-    }
     NetWaitResult result = NetWaitResult::Done;
     if (g_game.NetHost) {
         MatchRandom.Seed(SeedSeconds());
@@ -48,9 +57,17 @@ bool AgreeSeed(FlowController& flow) {
     } else {
         result = NetJoinWaitSeed();
     }
-    if (result == NetWaitResult::Done) return true;
-    flow.current = &ScreenFadeOutState;
-    flow.afterTransition = g_game.NetHost ? &SetupEnterState : &MenuEnterState;
+    switch (result) {
+    case NetWaitResult::Done: return true;
+    case NetWaitResult::Left:
+        NetSendQuit();
+        LeaveTo(flow, &VersusToMenuStep, versusFirst);
+        return false;
+    case NetWaitResult::Closed: return false;  // the flow quits
+    case NetWaitResult::PeerLost:
+    case NetWaitResult::SessionEnded: break;
+    }
+    LeaveTo(flow, g_game.NetHost ? &VersusToSetupStep : &VersusToMenuStep, versusFirst);
     return false;
 }
 
@@ -62,7 +79,8 @@ void VersusEnterState(FlowController& flow) {
     flow.current = &VersusState;
     if (g_game.NetGame) NetResetForVersus();
     const bool afterMatch = g_game.ResultPending;
-    if (!afterMatch && !AgreeSeed(flow)) return;
+    resultShownMs = 0;
+    if (!afterMatch && !g_game.NetGame) MatchRandom.Seed(SeedSeconds());
     const int music = VersusMusicTrack(g_game.lastWinner, afterMatch);
     if (g_settings.DemoMode) CreateDemoController(true);
     ArmMenuKeys();
@@ -73,10 +91,17 @@ void VersusEnterState(FlowController& flow) {
     CreateScreenLayers(true);
     RandomScreenFadeIn(flow);
     PlayMusicTrack(music);
+    if (g_game.NetGame) {
+        const auto names = NetDisplayedNames();
+        g_trace.Line(g_framesRun, "net players " + names[0] + " / " + names[1]);
+    }
+    // The screen is built first, so the wait for the peer has it to show.
+    if (g_game.NetGame && !afterMatch) AgreeSeed(flow);
 }
 
 void VersusState(FlowController& flow) {
     if (!SelectionFrame(flow, &VersusState, versusFirst)) return;
+    resultShownMs += g_clock.frameDelta;
     DemoRequestsToResult();
     const std::uint32_t code = ScreenResult;
     ScreenResult = 0;
@@ -86,8 +111,8 @@ void VersusState(FlowController& flow) {
         versusFirst = false;
         flow.current = &VersusPausedState;
     } else if (code == 1) {
-        const bool hostAlone = g_game.NetHost && !NetPeerConnected();
-        LeaveTo(flow, hostAlone ? &VersusToSetupStep : &NextMatchState, versusFirst);
+        const bool alone = g_game.NetGame && !NetPeerConnected();
+        LeaveTo(flow, alone ? StepWithoutPeer() : &NextMatchState, versusFirst);
     } else if (code == 3) {
         LeaveTo(flow, &VersusToMenuStep, versusFirst);
     } else {

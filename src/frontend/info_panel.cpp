@@ -67,7 +67,16 @@ void Refresh(ScreenObject& object) {
     const NetInfoFigures net = NetInfoPanelFigures();
     const bool figures = net.networkMatch && net.figures.published;
     switch (static_cast<Item>(text.tag)) {
-    case Item::Demo: text.opacity.Set(g_game.menuActive && !g_settings.DemoMode ? 100 : kDimmed); break;
+    case Item::Demo:
+        // A network match whose machines disagree says so in the place of the demo key it lacks.
+        if (net.networkMatch && net.desync) {
+            text.SetText("DESYNC");
+            text.opacity.Set(100);
+        } else {
+            text.SetText("Demo (F2)");
+            text.opacity.Set(g_game.menuActive && !g_settings.DemoMode ? 100 : kDimmed);
+        }
+        break;
     case Item::Fps: text.SetText(InfoPanelFpsText(g_clock.fps, g_gfx.displayMode.refreshRate)); break;
     case Item::Ping: text.SetText(figures ? InfoPanelMsText(net.figures.pingMs) : ""); break;
     case Item::Latency: text.SetText(figures ? InfoPanelMsText(net.figures.latencyMs) : ""); break;

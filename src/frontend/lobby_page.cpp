@@ -23,6 +23,7 @@
 #include "net/net_flow.h"
 #include "net/net_screens.h"
 #include "net/net_session.h"
+#include "net/net_text.h"
 #include "net/network_log.h"
 #include "platform/system_clock.h"
 #include "widgets/edit_field.h"
@@ -580,9 +581,10 @@ void ControllerEveryFrame(ScreenObject&) {
 
 void WaitABit(std::uint32_t ms) {
     const std::uint32_t start = SystemMillis();
-    while (SystemMillis() - start < ms) {
-        if (g_netWaitPump && !g_netWaitPump()) return;
-        SleepMillis(10);
+    for (std::uint32_t now = start; now - start < ms; now = SystemMillis()) {
+        // The page stays drawn; only a closed window cuts the pause short.
+        if (g_netWaitFrame && g_netWaitFrame(PeerWaitView{now - start, {}}) == WaitFrameAnswer::Close) return;
+        SleepMillis(16);
     }
 }
 
@@ -610,13 +612,14 @@ void RebuildSessionList(NetSession& session) {
     for (const HostListEntry& entry : session.hostList) {
         const NetMatchOptions options = entry.options.matchOptions();
         SessionListRow row;
-        row.gameLevel = options.gameLevel;
-        row.startSpeed = options.startSpeed;
+        // What the columns can show: a host may pack figures the game does not have.
+        row.gameLevel = std::min<std::uint32_t>(options.gameLevel, 4);
+        row.startSpeed = std::min<std::uint32_t>(options.startSpeed, 9);
         row.allBonus = options.allBonus;
         row.levelLimit = options.levelLimit;
         row.tournament = options.tournament;
         row.sessionName = entry.sessionName;
-        row.players = entry.options.players();
+        row.players = std::min(entry.options.players(), kMostPlayers);
         row.version = entry.options.version();
         row.extraStage = entry.options.extraStage();
         g_lobbyPage.rows.push_back(std::move(row));

@@ -64,6 +64,7 @@ void Lockstep::StartMatch() {
     turns_ = 0;
     rttSum_ = turnSum_ = delaySum_ = 0;
     windowCount_ = 0;
+    figures_ = NetPanelFigures{};
 }
 
 void Lockstep::ReplayHalf(InputSystem& input, int half, const ActionKeys& local, const ActionKeys& remote) {
@@ -147,6 +148,8 @@ TurnOutcome Lockstep::EndFrame(bool& stepFlag) {
         case NetWaitResult::Done: break;
         case NetWaitResult::PeerLost: return TurnOutcome::PeerLost;
         case NetWaitResult::SessionEnded: return TurnOutcome::PeerQuit;
+        case NetWaitResult::Left: return TurnOutcome::Left;
+        case NetWaitResult::Closed: return TurnOutcome::Closed;
         }
         if (!remote) remote = session_.queues.PopRemote();
         else local = session_.queues.PopConfirmed();

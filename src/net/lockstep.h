@@ -49,7 +49,7 @@ struct NetPanelFigures {
     std::uint32_t inputDelayMs = 0;
 };
 
-enum class TurnOutcome { Continue, PeerLost, PeerQuit };
+enum class TurnOutcome { Continue, PeerLost, PeerQuit, Left, Closed };
 
 class Lockstep {
 public:
@@ -72,6 +72,8 @@ public:
     const LockstepClock& clock() const { return clock_; }
     std::uint32_t turnsCompleted() const { return turns_; }
     NetPanelFigures figures() const { return figures_; }
+    // Nothing published: a match starts and ends with empty Ping and Latency.
+    void ClearFigures() { figures_ = NetPanelFigures{}; }
 
 private:
     void ReplayHalf(InputSystem& input, int half, const ActionKeys& local, const ActionKeys& remote);

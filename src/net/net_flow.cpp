@@ -12,7 +12,7 @@
 
 namespace z3 {
 
-NetWaitPump g_netWaitPump = nullptr;
+NetWaitFrameHook g_netWaitFrame = nullptr;
 
 namespace {
 
@@ -28,10 +28,12 @@ LobbyLaunch g_launch;
 
 bool g_desyncReported = false;
 
-// The session's blocking waits keep the window alive through the shell's pump.
+// The session's blocking waits keep the window alive through the shell's frames.
 NetSession& Session() {
-    if (!g_netSession.waitPump) {
-        g_netSession.waitPump = [] { return !g_netWaitPump || g_netWaitPump(); };
+    if (!g_netSession.waitFrame) {
+        g_netSession.waitFrame = [](const PeerWaitView& view) {
+            return g_netWaitFrame ? g_netWaitFrame(view) : WaitFrameAnswer::Wait;
+        };
     }
     return g_netSession;
 }
@@ -120,6 +122,8 @@ void NetResetEvents() {
 void NetResetForVersus() {
     NetSession& s = Session();
     s.SelectionDoneEvent.Reset();
+    // A quit that came during player selection ended nothing there; it must not end the waits ahead.
+    s.PeerQuitEvent.Reset();
     s.BeginConfirmationScreen();
     s.queues.ClearAll();
 }
@@ -190,11 +194,21 @@ LockstepOutcome NetLockstepStep() {
     g_game.MatchStepFlag = step;
     switch (outcome) {
     case TurnOutcome::Continue: return LockstepOutcome::Continue;
-    case TurnOutcome::PeerQuit: return LockstepOutcome::MatchEnd;
-    case TurnOutcome::PeerLost: break;
+    case TurnOutcome::PeerQuit:
+    case TurnOutcome::PeerLost: return LockstepOutcome::MatchEnd;
+    case TurnOutcome::Left: return LockstepOutcome::Left;
+    case TurnOutcome::Closed: break;
     }
-    return Session().IsHost() ? LockstepOutcome::BackToSetup : LockstepOutcome::BackToMenu;
+    return LockstepOutcome::Closed;
 }
+
+void NetKeepAlive() {
+    if (g_game.NetGame) Session().KeepAlive();
+}
+
+int NetLocalBoard() { return Session().IsHost() ? 1 : 2; }
+
+void NetClearMatchFigures() { g_lockstep.ClearFigures(); }
 
 void NetFlushInputQueues() { g_lockstep.StartMatch(); }
 

@@ -6,6 +6,7 @@
 
 #include "input/board_keys.h"
 #include "net/net_wait.h"
+#include "net/peer_wait.h"
 
 namespace z3 {
 
@@ -14,10 +15,13 @@ class InputSystem;
 // What the program flow asks of the network layer. Every operation is harmless outside a network
 // game (no session: nothing is sent, waits end at once as a lost peer).
 
-// Blocking waits call this between their checks so the window stays alive; it returns false when
-// the player closed the window, which ends the wait as a lost peer. Set by the shell.
-using NetWaitPump = bool (*)();
-extern NetWaitPump g_netWaitPump;
+// Blocking waits draw their frames through this (see PeerWait): the screen as it stands with the
+// waiting line, ESCAPE and the window read. Set by the shell; unset, waits draw nothing.
+using NetWaitFrameHook = WaitFrameAnswer (*)(const PeerWaitView& view);
+extern NetWaitFrameHook g_netWaitFrame;
+// Every frame of the program calls this: in a network game the peer hears once a second that we
+// are still here, so that only a program that stopped (or a hostile peer) falls silent.
+void NetKeepAlive();
 
 // "ADDRESS[:PORT]" of --lobby-join; nullopt when it is not that (an empty address, a port that is
 // not a number from 1 to 65535).
@@ -69,10 +73,13 @@ void NetMapMatchKeys(InputSystem& input, const SourceKeys& localKeys, const Acti
                      const ActionKeys& board2);
 
 // In the match, each frame: send this frame's local input; then the lockstep step, which sets
-// g_game.MatchStepFlag and tells whether the match can go on. MatchEnd: the peer forfeited, and
-// the local board (the first on the host, the second on the joining side) is the winner.
+// g_game.MatchStepFlag and tells whether the match can go on. The local board is the first on the
+// host, the second on the joining side.
 void NetSendLocalInput();
-enum class LockstepOutcome { Continue, MatchEnd, BackToSetup, BackToMenu };
+// MatchEnd: the peer quit or was lost, and the local board wins (the flow shows the results; after
+// a lost peer the versus screen then leaves). Left: the local player pressed ESCAPE during the wait
+// and quits the network game. Closed: the window was closed during the wait.
+enum class LockstepOutcome { Continue, MatchEnd, Left, Closed };
 LockstepOutcome NetLockstepStep();
 // MatchState's first frame (not after the exit menu): the scheduler starts over.
 void NetFlushInputQueues();
@@ -89,6 +96,10 @@ std::string NetMatchFigures();
 
 // The quit message, and a system chat line ("%s IS DISCONNECTED.").
 void NetSendQuit();
+// The board this machine plays: 1 on the host, 2 on the joining side.
+int NetLocalBoard();
+// A match starts or ends: the info panel's Ping and Latency start empty.
+void NetClearMatchFigures();
 void NetSendSystemLine(const std::string& text);
 // The local player's name (the settings' player name).
 std::string NetLocalPlayerName();

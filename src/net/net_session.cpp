@@ -14,8 +14,6 @@ NetSession g_netSession(g_networkLog);
 
 namespace {
 
-// Every connection of this game carries this value; anything else is refused.
-constexpr std::uint32_t kConnectMagic = 0x5A33454E;
 constexpr std::uint8_t kChannel = 0;
 constexpr std::size_t kMostSessionsListed = 256;
 constexpr std::size_t kMostHashesKept = 256;
@@ -32,7 +30,7 @@ Guid RandomGuid() {
 
 // Everything the game shows of a player has a name.
 std::string NameOrDefault(const std::string& name) {
-    std::string drawable = DrawableText(name, kHelloNameLimit);
+    std::string drawable = DrawableText(name, kPlayerNameField);
     return drawable.empty() ? "PLAYER" : drawable;
 }
 
@@ -40,7 +38,8 @@ std::string NameOrDefault(const std::string& name) {
 std::string FailureLine(const char* text, bool launched) { return std::string(text) + (launched ? " !..." : "!..."); }
 
 std::string VersionErrorLine(std::uint32_t serverVersion) {
-    return "VERSIONS ERROR : SERVER (" + VersionText(serverVersion) + ") CLIENT (" + VersionText(PROTOCOL_VERSION) + ")";
+    const std::uint32_t shown = std::min(serverVersion, kLargestShownVersion);
+    return "VERSIONS ERROR : SERVER (" + VersionText(shown) + ") CLIENT (" + VersionText(PROTOCOL_VERSION) + ")";
 }
 
 } // namespace
@@ -152,7 +151,7 @@ std::uint16_t PortFromText(const std::string& text, std::uint16_t defaultPort) {
 bool NetSession::HostSession(const NetIdentity& identity, std::uint16_t port) {
     {
         std::lock_guard guard(playerLock_);
-        sessionName_ = DrawableText(identity.sessionName, kSessionNameLimit);
+        sessionName_ = DrawableText(identity.sessionName, kSessionNameField);
         maxPlayers_ = 2;
         options_ = MakeSessionOptions(identity.options, identity.extraStage);
         instance_ = RandomGuid();
@@ -345,9 +344,15 @@ bool NetSession::ConnectTo(const NetEndpoint& endpoint) {
 
 bool NetSession::WaitUntil(const std::function<bool()>& done, std::uint32_t timeoutMs) {
     const std::uint32_t start = SystemMillis();
+    std::uint32_t lastFrame = start;
     while (!done()) {
-        if (SystemMillis() - start >= timeoutMs) return false;
-        if (waitPump && !waitPump()) return false;
+        const std::uint32_t now = SystemMillis();
+        if (now - start >= timeoutMs) return false;
+        // The lobby stays drawn; its own log says what happens, so no waiting line.
+        if (waitFrame && now - lastFrame >= 16) {
+            lastFrame = now;
+            if (waitFrame(PeerWaitView{now - start, {}}) != WaitFrameAnswer::Wait) return false;
+        }
         SleepMillis(5);
     }
     return true;
@@ -399,6 +404,11 @@ SessionOptions NetSession::Options() const {
 std::string NetSession::LocalName() const {
     std::lock_guard guard(playerLock_);
     return localName_;
+}
+
+std::string NetSession::RemoteName() const {
+    std::lock_guard guard(playerLock_);
+    return remoteName_;
 }
 
 std::array<std::string, 2> NetSession::DisplayedNames() const {
@@ -484,8 +494,11 @@ void NetSession::Dispatch(EnetEvent& event) {
             fromRemote = event.peer != 0 && event.peer == remotePeer_;
         }
         // Nothing counts before the sender said who it is, nor from a peer we refused.
-        if (fromRemote && event.channel == kRollbackChannel) rollbackInbox.Push(event.bytes);
-        else if (fromRemote) OnReceive(event.bytes);
+        if (fromRemote) {
+            ++heard_;
+            if (event.channel == kRollbackChannel) rollbackInbox.Push(event.bytes);
+            else OnReceive(event.bytes);
+        }
         break;
     }
     case EnetEventKind::Delivered:
@@ -625,9 +638,9 @@ void NetSession::OnDatagram(const EnetEvent& event) {
     HostListEntry entry;
     entry.instance = answer->instance;
     entry.hostAddress = event.from;
-    entry.sessionName = answer->sessionName;
+    entry.sessionName = DrawableText(answer->sessionName, kSessionNameField);
     entry.options = answer->options;
-    entry.players = answer->players;
+    entry.players = std::min(answer->players, kMostPlayers);
     hostList.insert(hostList.begin(), std::move(entry));
     if (hostList.size() > kMostSessionsListed) hostList.pop_back();
 }
@@ -657,7 +670,7 @@ bool NetSession::SendRollbackPresses(std::span<const std::uint8_t> bytes, bool r
 
 bool NetSession::SendChat(const std::string& text) {
     if (text.empty()) return false;
-    log_.Append(DrawableText("<YOU> " + text, kChatTextLimit));
+    log_.Append(DrawableText("<YOU> " + text, kChatTextLimit), LogSource::Own);
     NetMessage chat;
     chat.type = NetMessageType::Chat;
     chat.text = "<HIM> " + text;
@@ -677,7 +690,7 @@ void NetSession::OnReceive(std::span<const std::uint8_t> bytes) {
     if (!m) return;
     switch (m->type) {
     case NetMessageType::Chat:
-        log_.Append(DrawableText(m->text, kChatTextLimit));
+        log_.Append(DrawableText(m->text, kChatTextLimit), LogSource::Peer);
         break;
     case NetMessageType::Input: {
         const KeySamples samples = UnpackKeyFlags(m->keyFlags);
@@ -724,6 +737,8 @@ void NetSession::OnReceive(std::span<const std::uint8_t> bytes) {
     case NetMessageType::Forfeit:
         PeerQuitEvent.Set();
         break;
+    case NetMessageType::StillHere:
+        break;  // counted as heard on arrival
     case NetMessageType::StateHash: {
         std::lock_guard guard(hashLock_);
         remoteHashes_[m->turn] = m->hash;
@@ -754,25 +769,54 @@ bool NetSession::TakeNewOpponent() { return newOpponent_.exchange(false); }
 // --- Waiting ----------------------------------------------------------------------------------
 
 NetWaitResult NetSession::WaitFor(Event& awaited, bool resetAwaited) {
+    PeerWait wait(*this);
+    auto end = [&wait](NetWaitResult result) {
+        wait.Finish(result);
+        return result;
+    };
     for (;;) {
-        if (!eventsOpen_) return NetWaitResult::PeerLost;
-        const auto which = Event::WaitAny({&awaited, &PeerLostEvent, &PeerQuitEvent}, 10);
+        if (!eventsOpen_) return end(NetWaitResult::PeerLost);
+        // A quit comes before the quitter's disconnection: when both are in, the quit counts.
+        const auto which = Event::WaitAny({&awaited, &PeerQuitEvent, &PeerLostEvent}, 5);
         if (which == 0u) {
             if (resetAwaited) awaited.Reset();
-            return NetWaitResult::Done;
+            return end(NetWaitResult::Done);
         }
         if (which == 1u) {
-            PeerLostEvent.Reset();
-            return NetWaitResult::PeerLost;
+            PeerQuitEvent.Reset();
+            return end(NetWaitResult::SessionEnded);
         }
         if (which == 2u) {
-            PeerQuitEvent.Reset();
-            return NetWaitResult::SessionEnded;
+            PeerLostEvent.Reset();
+            return end(NetWaitResult::PeerLost);
         }
         // Nobody left to answer: the wait would never end.
-        if (!RemotePresent()) return NetWaitResult::PeerLost;
-        if (waitPump && !waitPump()) return NetWaitResult::PeerLost;
+        if (!RemotePresent()) return end(NetWaitResult::PeerLost);
+        if (const std::optional<NetWaitResult> result = wait.Step()) {
+            // A silent peer was dropped: its loss is this wait's answer, not the next one's.
+            if (*result == NetWaitResult::PeerLost) PeerLostEvent.Reset();
+            return end(*result);
+        }
     }
+}
+
+void NetSession::KeepAlive() {
+    const std::uint32_t now = SystemMillis();
+    if (keptAlive_ && now - lastKeepAliveMs_ < 1000) return;
+    keptAlive_ = true;
+    lastKeepAliveMs_ = now;
+    NetMessage m;
+    m.type = NetMessageType::StillHere;
+    Send(EncodeNetMessage(m));
+}
+
+void NetSession::DropSilentPeer() {
+    EnetPeerId peer = 0;
+    {
+        std::lock_guard guard(playerLock_);
+        peer = remotePeer_;
+    }
+    if (peer && host_) DropRemote(peer);
 }
 
 // --- Desync detection -------------------------------------------------------------------------

@@ -15,6 +15,7 @@
 #include "net/input_queues.h"
 #include "net/rollback_link.h"
 #include "net/net_wait.h"
+#include "net/peer_wait.h"
 #include "net/session_options.h"
 #include "platform/enet_host.h"
 #include "platform/event.h"
@@ -82,9 +83,9 @@ public:
     // Leaving network play: closes the events, empties the queues, then Close.
     void Leave();
 
-    // Blocking waits (joining, the lobby launch, the match's waits) call this between their
-    // checks; false (the window was closed) ends the wait as a failure or a lost peer.
-    std::function<bool()> waitPump;
+    // Blocking waits (joining, the lobby launch, the match's waits) draw their frames through
+    // this (see PeerWait); Close or Leave ends the wait. Unset: waits draw nothing.
+    PeerWaitFrame waitFrame;
 
     // Host list, under hostListLock.
     std::mutex hostListLock;
@@ -103,6 +104,7 @@ public:
     NetMatchOptions MatchOptions() const { return Options().matchOptions(); }
     int ArenaCount() const { return Options().extraStage() ? 20 : 19; }
     std::string LocalName() const;
+    std::string RemoteName() const;
     // The names as both machines show them: the host's first.
     std::array<std::string, 2> DisplayedNames() const;
     std::uint32_t RoundTripMs() const;
@@ -114,9 +116,17 @@ public:
     void CreateGameEvents();
     void CloseGameEvents();
     // Waits for `awaited`, the peer's loss or its quitting, whichever comes first, and resets the
-    // one that came. No peer, closed events or a closed window count as a lost peer.
+    // one that came; the wait keeps the program alive and may end by ESCAPE, the window or the
+    // peer's silence (PeerWait). No peer or closed events count as a lost peer.
     // The queue events are reset by whoever empties the queue, not by the waiter.
     NetWaitResult WaitFor(Event& awaited, bool resetAwaited = true);
+
+    // Messages that came from the remote player so far (any kind): a wait watches it for silence.
+    std::uint32_t HeardCount() const { return heard_; }
+    // StillHere to the peer, at most once a second; every frame of a network game calls it.
+    void KeepAlive();
+    // The remote player said nothing for too long: dropped as if its connection had.
+    void DropSilentPeer();
 
     InputQueues queues;
     // The presses of a rollback match, off their unreliable channel.
@@ -225,6 +235,9 @@ private:
     std::atomic<std::uint32_t> selectionDoneCount_{0};  // received
     std::atomic<std::uint32_t> selectionDoneSent_{0};
     std::atomic<std::uint32_t> selectionDoneBase_{0};   // sent before the current screen
+    std::atomic<std::uint32_t> heard_{0};
+    std::uint32_t lastKeepAliveMs_ = 0;
+    bool keptAlive_ = false;
 
     std::mutex hashLock_;
     std::map<std::uint32_t, std::uint64_t> ownHashes_, remoteHashes_;

@@ -22,13 +22,16 @@ enum class NetMessageType : std::uint8_t {
     SelectionDone = 8,
     Forfeit = 9,
     StateHash = 10,     // u32 turn, u64 hash of both boards at its end; older games ignore it
+    StillHere = 11,     // the sender's program runs: sent once a second, so silence means trouble
 };
 
 inline constexpr std::size_t kChatTextLimit = 256;
+// Every connection of this game carries this value ("Z3EN"); anything else is refused.
+inline constexpr std::uint32_t kConnectMagic = 0x5A33454E;
 inline constexpr std::size_t kMaxMessageSize = 258;
 
 // The size of each type, 0 for the types that do not exist.
-inline constexpr std::array<std::uint8_t, 11> kMessageSizes{0, 0, 4, 1, 5, 0, 2, 2, 1, 1, 13};
+inline constexpr std::array<std::uint8_t, 12> kMessageSizes{0, 0, 4, 1, 5, 0, 2, 2, 1, 1, 13, 1};
 constexpr std::size_t MessageSize(NetMessageType type) {
     const auto t = static_cast<std::size_t>(type);
     if (type == NetMessageType::Chat) return kMaxMessageSize;

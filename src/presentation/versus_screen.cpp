@@ -238,10 +238,11 @@ public:
     bool hasCommitted = false;
 };
 
-std::uint32_t ChatLineColour(const std::string& line) {
+// By who wrote the line: a peer's line that starts like ours or like a system line is still his.
+std::uint32_t ChatLineColour(LogSource source) {
     const std::size_t local = g_game.NetClient ? 1 : 0;
-    if (line.rfind("<Y", 0) == 0) return g_tables.dialogueColour[CharacterIndex(g_game.character[local])];
-    if (line.rfind("<H", 0) == 0) return g_tables.dialogueColour[CharacterIndex(g_game.character[1 - local])];
+    if (source == LogSource::Own) return g_tables.dialogueColour[CharacterIndex(g_game.character[local])];
+    if (source == LogSource::Peer) return g_tables.dialogueColour[CharacterIndex(g_game.character[1 - local])];
     return kSystemLineColour;
 }
 
@@ -253,12 +254,12 @@ void ChatBox::Refresh(ScreenObject& self) {
         if (!box.committed.empty()) g_netSession.SendChat(box.committed);
         if (box.field) box.field->Configure({.maxLength = kChatEntryLength}, "", 320, kChatEntryY, 500, 22);
     }
-    const std::vector<std::string> shown = ChatBoxLines(kChatLines);
+    const std::vector<LogLine> shown = ChatBoxLines(kChatLines);
     for (std::size_t i = 0; i < kChatLines; ++i) {
-        const std::string text = i < shown.size() ? shown[i] : std::string();
-        box.lines[i][0]->SetText(text);
-        box.lines[i][1]->SetText(text);
-        box.lines[i][1]->colour = Opaque(ChatLineColour(text));
+        const LogLine line = i < shown.size() ? shown[i] : LogLine{};
+        box.lines[i][0]->SetText(line.text);
+        box.lines[i][1]->SetText(line.text);
+        box.lines[i][1]->colour = Opaque(ChatLineColour(line.source));
     }
 }
 
@@ -318,12 +319,12 @@ std::string RightScoreLine(std::uint32_t score, std::uint32_t wins) {
     return text;
 }
 
-std::vector<std::string> ChatBoxLines(std::size_t count) {
+std::vector<LogLine> ChatBoxLines(std::size_t count) {
     // The chat font's characters; what the peer sends beyond them is not shown.
     const std::string_view drawable = kFontLayouts[3].characters;
-    std::vector<std::string> lines = g_networkLog.LastLines(count);
-    for (std::string& line : lines) {
-        std::erase_if(line, [&](char c) { return c != ' ' && drawable.find(c) == std::string_view::npos; });
+    std::vector<LogLine> lines = g_networkLog.LastEntries(count);
+    for (LogLine& line : lines) {
+        std::erase_if(line.text, [&](char c) { return c != ' ' && drawable.find(c) == std::string_view::npos; });
     }
     return lines;
 }

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "net/network_log.h"
+
 namespace z3 {
 
 // The versus screen into g_layers.main: both characters of g_game, and with `afterMatch` the
@@ -27,8 +29,8 @@ VersusSides VersusSideTexts(int winner, bool afterMatch, int leftCharacter, int 
 std::string LeftScoreLine(std::uint32_t score, std::uint32_t wins);
 std::string RightScoreLine(std::uint32_t score, std::uint32_t wins);
 
-// The chat box's lines: the last `count` lines of the network log, each kept to the characters
-// the chat font can draw.
-std::vector<std::string> ChatBoxLines(std::size_t count);
+// The chat box's lines: the last `count` lines of the network log with who wrote each, each kept
+// to the characters the chat font can draw.
+std::vector<LogLine> ChatBoxLines(std::size_t count);
 
 } // namespace z3

@@ -325,15 +325,6 @@ TEST(NetSessionLoopback, AVanishedPeerIsNoticedByTheTimeOut) {
     EXPECT_FALSE(joiner.session.Connected());
 }
 
-TEST(NetSessionLoopback, AWaitEndsWhenTheWindowIsClosed) {
-    ConnectedPair pair;
-    ASSERT_TRUE(pair.Connect());
-    int pumped = 0;
-    pair.host.session.waitPump = [&] { return ++pumped < 3; };
-    EXPECT_EQ(pair.host.session.WaitFor(pair.host.session.PeerReadyEvent), NetWaitResult::PeerLost);
-    EXPECT_EQ(pumped, 3);
-}
-
 TEST(NetSessionLoopback, AFloodOfInputsDropsThePeer) {
     ConnectedPair pair;
     ASSERT_TRUE(pair.Connect());

@@ -37,7 +37,8 @@ TEST(WireMessages, EachTypeIsReadOnlyAtItsSizeAndWithinItsRange) {
         {{9}, true},
         {{10, 1, 0, 0, 0, 1, 2, 3, 4, 5, 6, 7}, false},
         {{10, 1, 0, 0, 0, 1, 2, 3, 4, 5, 6, 7, 8}, true},
-        {{11}, false},
+        {{11}, true},                        // StillHere
+        {{12}, false},
         {{0x80}, false},                     // the hello is not a game message
         {Bytes(257, 1), false},              // Chat one byte short
     };
