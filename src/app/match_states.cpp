@@ -24,6 +24,7 @@
 #include "input/input_system.h"
 #include "input/key_code.h"
 #include "match/computer/cpu_step.h"
+#include "match/rollback/rollback_play.h"
 #include "match/rules/final_score.h"
 #include "match/rules/match.h"
 #include "match/rules/source_keys.h"
@@ -31,6 +32,7 @@
 #include "match/scene/match_scene.h"
 #include "match/scene/match_wiring.h"
 #include "net/net_flow.h"
+#include "net/rollback_flow.h"
 #include "sound/sound_system.h"
 
 #include <cstdio>
@@ -56,6 +58,12 @@ constexpr int kExitMenuSlot = 4;
 std::unique_ptr<Match> g_match;
 std::uint64_t tracedMatchFrames = 0;
 
+// A network match with the ROLLBACK netcode: the match runs ahead on our own presses and is
+// corrected when the peer's arrive. Its frames are always this long, on both machines.
+constexpr std::uint32_t kRollbackFrameMs = 16;
+std::unique_ptr<RollbackPlay> g_rollback;
+FramePresses g_rollbackLocal;   // the local presses of this displayed frame (and of frames waited)
+
 void CaptureMouse() {
     std::lock_guard lock(inputLock);
     g_devices.mouse.EnterMouseSteering(kSteeringThreshold, kSteeringHalfSize);
@@ -72,6 +80,18 @@ BoardInput InputOf(const PlayerBoard& board) { return {board.sourceKeys, board.a
 void MatchInputUpdate() {
     if (!g_match) {
         g_input.UpdateMatch(g_clock.frameDelta);
+        return;
+    }
+    if (g_rollback) {
+        // Only the local board has keys here; its presses go to the rollback, which plays them.
+        MapMatchKeys(g_input, InputOf(g_match->Board(1)), InputOf(g_match->Board(2)), g_clock.frameDelta);
+        const ActionKeys& k = g_match->Board(g_game.NetHost ? 1 : 2).actionKeys;
+        const KeyCode codes[4] = {k.left, k.right, k.permute, k.down};
+        for (int a = 0; a < 4; ++a) {
+            if (!g_input.IsPressed(codes[a])) continue;
+            g_rollbackLocal.Add(static_cast<Action>(a));
+            g_input.Take(codes[a]);
+        }
         return;
     }
     if (g_game.NetGame) {
@@ -115,7 +135,16 @@ MatchSetup SetupFromGame() {
 }
 
 void MatchTeardown() {
-    if (g_game.NetGame && g_match) {
+    if (g_rollback) {
+        const RollbackFigures& f = g_rollback->Figures();
+        char mean[32];
+        std::snprintf(mean, sizeof mean, "%.2f", f.MeanDepth());
+        g_trace.Line(g_framesRun, "net rollback frames " + std::to_string(f.frames) + " rollbacks " + std::to_string(f.rollbacks) +
+                                      " mean-depth " + mean + " max-depth " + std::to_string(f.maxDepth) + " local-delay " +
+                                      std::to_string(g_rollback->LocalDelay()) + " stalls " + std::to_string(f.stalls));
+        // The match gets its own hooks back before it goes.
+        g_rollback.reset();
+    } else if (g_game.NetGame && g_match) {
         g_trace.Line(g_framesRun, "net match frames " + std::to_string(g_match->frames) + " " + NetMatchFigures());
         NetClearMatchFigures();
     }
@@ -200,12 +229,9 @@ void ShowDesyncBanner() {
     word->Place(320, 200);
 }
 
-// At a turn end both machines hold the same rule state, or they have parted ways: the hashes are
-// compared as they come, and a machine that finds a difference says so on screen and writes its
-// match down once. The match goes on.
-void CheckTurnEnd() {
-    if (!g_game.MatchStepFlag) return;
-    NetTurnEndHash(HashMatchState(*g_match));
+// A machine that finds its hashes differ from the peer's says so on screen and writes its match
+// down once. The match goes on.
+void ReportDesync() {
     if (!NetTakeDesync()) return;
     g_trace.Line(g_framesRun, "net desync");
     ShowDesyncBanner();
@@ -214,6 +240,48 @@ void CheckTurnEnd() {
     std::filesystem::create_directories(g_run.userDir, ignored);
     const std::filesystem::path path = g_run.userDir / "Desync.trace";
     if (g_trace.WriteKeptFrames(path)) std::fprintf(stderr, "The two machines no longer agree; match written to %s\n", path.c_str());
+}
+
+// At a turn end both machines hold the same rule state, or they have parted ways: the hashes are
+// compared as they come.
+void CheckTurnEnd() {
+    if (!g_game.MatchStepFlag) return;
+    NetTurnEndHash(HashMatchState(*g_match));
+    ReportDesync();
+}
+
+// A frame both machines played with both boards' real presses: it goes into the trace and its
+// hash to the peer. (A replay recorder takes the confirmed presses here too.)
+void RollbackFrameConfirmed(void*, const ConfirmedFrame& frame) {
+    g_trace.MatchFrame(frame.frame, frame.stateHash);
+    NetRollbackConfirmedHash(frame.frame, frame.stateHash);
+}
+
+void StartRollback() {
+    const std::uint32_t localDelay = NetRollbackStart();
+    g_rollback = std::make_unique<RollbackPlay>(*g_match, g_game.NetHost ? 1 : 2, localDelay, kRollbackFrameMs);
+    g_rollback->SetSink({nullptr, &RollbackFrameConfirmed});
+    g_rollbackLocal = {};
+    // The frames of the local delay carry no presses; the peer hears of them like of any other.
+    for (std::uint64_t f = 1; f <= g_rollback->LocalKnown(); ++f) NetRollbackQueueLocal(static_cast<std::uint32_t>(f), 0);
+}
+
+// One displayed frame of a rollback match: the peer's presses, any correction, the next frame
+// unless the time sync or the window holds it, and our presses on their way.
+void RollbackFrame() {
+    for (const RemoteFramePresses& r : NetRollbackReceive(g_rollback->Current()))
+        g_rollback->AddRemote(r.frame, FramePresses::Unpacked(r.packed));   // outside the window: dropped
+    if (!NetRollbackShouldWait()) {
+        const std::uint64_t given = g_rollback->LocalKnown();
+        // Step keeps the presses of a stalled frame for the next one itself.
+        g_rollback->Step(g_rollbackLocal);
+        g_rollbackLocal = {};
+        for (std::uint64_t f = given + 1; f <= g_rollback->LocalKnown(); ++f)
+            NetRollbackQueueLocal(static_cast<std::uint32_t>(f), g_rollback->LocalPresses(f).Packed());
+    }
+    NetRollbackSend(g_rollback->RemoteKnown(), g_rollback->Current());
+    ReportDesync();
+    NetRollbackPace();
 }
 
 void OpenMatchExitMenu(FlowController& flow) {
@@ -281,7 +349,9 @@ void MatchEnterState(FlowController& flow) {
     PlayMusicTrack(ArenaMusic[static_cast<std::size_t>(g_game.arena)]);
     if (g_game.NetGame) {
         switch (NetMatchStartHandshake()) {
-        case NetWaitResult::Done: break;
+        case NetWaitResult::Done:
+            if (NetRollbackChosen()) StartRollback();
+            break;
         case NetWaitResult::SessionEnded:
             LocalBoardWins(true);
             Leave(flow, &MatchEndState);
@@ -302,13 +372,18 @@ void MatchState(FlowController& flow) {
         ArmPadWatch(*g_match);
     }
     BeginMatchFrame(matchFirst, &MatchInputUpdate);
-    if (g_game.NetGame) NetSendLocalInput();
+    if (g_game.NetGame && !g_rollback) NetSendLocalInput();
     if (g_layers.camera) g_layers.camera->Update();
     InfoPanelStep();
     // Every frame advances the match, in a network match by the lockstep's fixed frame length;
     // the step flag only marks a turn boundary, where the exit menu and the test keys may act.
-    g_match->Update(g_clock.frameDelta);
-    if (g_match->frames != tracedMatchFrames) {
+    if (g_rollback) {
+        RollbackFrame();
+    } else {
+        g_match->Update(g_clock.frameDelta);
+    }
+    // A rollback match traces its confirmed frames as they are confirmed.
+    if (!g_rollback && g_match->frames != tracedMatchFrames) {
         tracedMatchFrames = g_match->frames;
         g_trace.MatchFrame(g_match->frames, HashMatchState(*g_match));
     }
@@ -325,7 +400,26 @@ void MatchState(FlowController& flow) {
         Leave(flow, &MatchToMenuStep);
         return;
     }
-    if (g_game.NetGame) {
+    if (g_rollback) {
+        // Every displayed frame may open the exit menu; the match ends where both machines
+        // confirmed its end, which the live match may have passed on predictions.
+        g_game.MatchStepFlag = true;
+        // The side that stays wins, whether the peer quit or was lost.
+        if (NetRollbackPeerState() != RollbackPeer::Present) {
+            LocalBoardWins(true);
+            ReleaseMouse();
+            Leave(flow, &MatchEndState);
+            return;
+        }
+        if (g_rollback->EndedAt()) {
+            NetRollbackSendFinal(g_rollback->RemoteKnown(), g_rollback->Current());
+            g_rollback->SettleAtEnd();
+            RumbleLoser(*g_match);
+            ReleaseMouse();
+            Leave(flow, &MatchEndState);
+            return;
+        }
+    } else if (g_game.NetGame) {
         switch (NetLockstepStep()) {
         case LockstepOutcome::Continue: CheckTurnEnd(); break;
         case LockstepOutcome::MatchEnd:
@@ -346,7 +440,7 @@ void MatchState(FlowController& flow) {
         if (TestKeys(flow)) return;
         if (PadGone(flow)) return;
     }
-    if (g_match->matchOver) {
+    if (g_match->matchOver && !g_rollback) {
         RumbleLoser(*g_match);
         ReleaseMouse();
         Leave(flow, &MatchEndState);

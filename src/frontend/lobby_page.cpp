@@ -113,7 +113,8 @@ constexpr KeyCode kKeyC = 46, kKeyJ = 36, kKeyR = 19;
 
 // ---- Options: short labels on the page, the full value in the help box ----
 
-enum OptionColumn { kTrn, kGl, kSs, kAb, kLl, kOptionColumns };
+// The first five are listed with every session found; the netcode is the host's alone to choose.
+enum OptionColumn { kTrn, kGl, kSs, kAb, kLl, kListedColumns, kNc = kListedColumns, kOptionColumns };
 
 struct OptionColumnSpec {
     const char* heading;
@@ -126,6 +127,7 @@ constexpr OptionColumnSpec kOptionColumnSpecs[kOptionColumns] = {
     {"S.S", &GameSettings::netStartSpeed, 10},
     {"A.B", &GameSettings::netAllBonus, 2},
     {"L.L", &GameSettings::netLevelLimit, 2},
+    {"N.C", &GameSettings::netcode, 2},
 };
 constexpr const char* kLevelNames[] = {"VERY EASY", "EASY", "NORMAL", "HARD", "NIGHTMARE"};
 
@@ -133,6 +135,7 @@ std::string OptionLabel(int column, std::uint32_t value) {
     switch (column) {
     case kGl: return std::to_string(value + 1);
     case kSs: return std::to_string(value);
+    case kNc: return value ? "D" : "R";
     default: return value ? "Y" : "N";
     }
 }
@@ -144,6 +147,7 @@ std::string OptionHelp(int column, std::uint32_t value) {
     case kGl: return value < std::size(kLevelNames) ? std::string("GAME LEVEL: ") + kLevelNames[value] : "GAME LEVEL: " + std::to_string(value + 1);
     case kSs: return "START SPEED OF THE MATCH: " + std::to_string(value);
     case kAb: return std::string("ALL BONUS AT START OF MATCH: ") + yesNo;
+    case kNc: return value ? "NETCODE: DELAY" : "NETCODE: ROLLBACK";
     default: return std::string("LEVEL LIMIT TO WIN MATCH: ") + yesNo;
     }
 }
@@ -176,11 +180,11 @@ constexpr GridCell kNameRow[] = {
 constexpr GridCell kCreatorHeadings[] = {
     {CellKind::Label, 202, "SESSION NAME "}, {CellKind::Label, 47, "TRN"}, {CellKind::Label, 47, "G.L"},
     {CellKind::Label, 47, "S.S"}, {CellKind::Label, 47, "A.B"}, {CellKind::Label, 47, "L.L"},
-    {CellKind::Label, 47, "NB"}, {CellKind::Label, 88, ""}};
+    {CellKind::Label, 47, "NB"}, {CellKind::Label, 47, "N.C"}, {CellKind::Label, 41, ""}};
 constexpr GridCell kCreatorOptions[] = {
     {CellKind::SessionField, 202}, {CellKind::Chooser, 47, "", kTrn}, {CellKind::Chooser, 47, "", kGl},
     {CellKind::Chooser, 47, "", kSs}, {CellKind::Chooser, 47, "", kAb}, {CellKind::Chooser, 47, "", kLl},
-    {CellKind::Label, 47, "2"}, {CellKind::Label, 88, ""}};
+    {CellKind::Label, 47, "2"}, {CellKind::Chooser, 47, "", kNc}, {CellKind::Label, 41, ""}};
 constexpr GridCell kAddressRow[] = {{CellKind::Label, 166, "IP ADDRESS "}, {CellKind::AddressField, 415}};
 constexpr GridCell kJoinerHeadings[] = {
     {CellKind::Label, 202, "SESSION NAME "}, {CellKind::Label, 47, "TRN"}, {CellKind::Label, 47, "G.L"},
@@ -663,7 +667,7 @@ std::array<std::string, 8> SessionInfoTexts() {
     if (selected < 0 || selected >= static_cast<std::int32_t>(g_lobbyPage.rows.size())) return texts;
     const SessionListRow& row = g_lobbyPage.rows[static_cast<std::size_t>(selected)];
     texts[kInfoName] = row.sessionName;
-    for (int column = 0; column < kOptionColumns; ++column) texts[static_cast<std::size_t>(column + 1)] = OptionLabel(column, RowOption(row, column));
+    for (int column = 0; column < kListedColumns; ++column) texts[static_cast<std::size_t>(column + 1)] = OptionLabel(column, RowOption(row, column));
     texts[kInfoPlayers] = std::to_string(row.players) + "/2";
     return texts;
 }

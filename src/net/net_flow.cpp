@@ -93,6 +93,7 @@ NetIdentity NetIdentityFromSettings() {
     identity.options.allBonus = g_settings.netAllBonus != 0;
     identity.options.startSpeed = g_settings.netStartSpeed;
     identity.options.gameLevel = g_settings.netGameLevel;
+    identity.options.netcode = g_settings.netcode == 1 ? Netcode::Delay : Netcode::Rollback;
     identity.extraStage = g_settings.ExtraArenaUnlocked != 0;
     return identity;
 }

@@ -67,7 +67,7 @@ bool NetSession::StartHost(const std::optional<NetEndpoint>& bind, std::size_t p
     EnetHostConfig hostConfig;
     hostConfig.bind = bind;
     hostConfig.peerCount = peers;
-    hostConfig.channelCount = 1;
+    hostConfig.channelCount = 2;   // the game's messages, and a rollback match's presses
     hostConfig.maximumPacketSize = kMaxMessageSize;
     hostConfig.broadcast = broadcast;
     hostConfig.datagramMagic = kEnumMagic;
@@ -496,7 +496,8 @@ void NetSession::Dispatch(EnetEvent& event) {
         // Nothing counts before the sender said who it is, nor from a peer we refused.
         if (fromRemote) {
             ++heard_;
-            OnReceive(event.bytes);
+            if (event.channel == kRollbackChannel) rollbackInbox.Push(event.bytes);
+            else OnReceive(event.bytes);
         }
         break;
     }
@@ -654,6 +655,17 @@ bool NetSession::Send(std::span<const std::uint8_t> bytes, std::uint64_t token) 
         peer = remotePeer_;
     }
     return peer != 0 && host_->Send(peer, kChannel, bytes, token);
+}
+
+bool NetSession::SendRollbackPresses(std::span<const std::uint8_t> bytes, bool reliable) {
+    if (!host_ || disconnected_) return false;
+    EnetPeerId peer = 0;
+    {
+        std::lock_guard guard(playerLock_);
+        peer = remotePeer_;
+    }
+    if (peer == 0) return false;
+    return reliable ? host_->Send(peer, kRollbackChannel, bytes) : host_->SendUnreliable(peer, kRollbackChannel, bytes);
 }
 
 bool NetSession::SendChat(const std::string& text) {

@@ -13,6 +13,7 @@
 
 #include "net/enum_packets.h"
 #include "net/input_queues.h"
+#include "net/rollback_link.h"
 #include "net/net_wait.h"
 #include "net/peer_wait.h"
 #include "net/session_options.h"
@@ -128,6 +129,10 @@ public:
     void DropSilentPeer();
 
     InputQueues queues;
+    // The presses of a rollback match, off their unreliable channel.
+    RollbackInbox rollbackInbox;
+    // Unreliable as a rule; reliable for the last presses of a match, which nothing repeats.
+    bool SendRollbackPresses(std::span<const std::uint8_t> bytes, bool reliable = false);
 
     // Sending to the remote player; false when there is none or the session is down.
     bool Send(std::span<const std::uint8_t> bytes, std::uint64_t token = 0);

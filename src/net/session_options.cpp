@@ -10,7 +10,7 @@ NetMatchOptions SessionOptions::matchOptions() const { return UnpackMatchOptions
 
 std::uint32_t PackMatchOptions(const NetMatchOptions& o) {
     return (o.tournament ? 1u : 0u) | (o.levelLimit ? 2u : 0u) | (o.allBonus ? 4u : 0u) |
-           (o.startSpeed & 0xFu) << 3 | (o.gameLevel & 0x7u) << 7;
+           (o.startSpeed & 0xFu) << 3 | (o.gameLevel & 0x7u) << 7 | (o.netcode == Netcode::Delay ? 1u << 10 : 0u);
 }
 
 NetMatchOptions UnpackMatchOptions(std::uint32_t word) {
@@ -20,6 +20,7 @@ NetMatchOptions UnpackMatchOptions(std::uint32_t word) {
     o.allBonus = word & 4u;
     o.startSpeed = word >> 3 & 0xFu;
     o.gameLevel = word >> 7 & 0x7u;
+    o.netcode = word >> 10 & 1u ? Netcode::Delay : Netcode::Rollback;
     return o;
 }
 

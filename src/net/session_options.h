@@ -9,13 +9,18 @@ namespace z3 {
 // The version both machines must speak; shown as its tens, a dot and its units ("3.0").
 inline constexpr std::uint32_t PROTOCOL_VERSION = 30;
 
-// The five match options a host chooses in the lobby; both machines play with the host's.
+// How the two machines keep their matches the same: ROLLBACK plays our own presses at once and
+// corrects a wrong guess of the opponent's; DELAY is the lockstep, every frame waiting for both.
+enum class Netcode : std::uint32_t { Rollback = 0, Delay = 1 };
+
+// The match options a host chooses in the lobby; both machines play with the host's.
 struct NetMatchOptions {
     bool tournament = false;
     bool levelLimit = false;
     bool allBonus = false;
     std::uint32_t startSpeed = 0;  // 0..9 (0..15 as it can be packed)
     std::uint32_t gameLevel = 0;   // 0 very easy .. 4 nightmare (0..7 as packed)
+    Netcode netcode = Netcode::Rollback;
 
     // A peer may pack values the game does not have.
     bool InRange() const { return startSpeed <= 9 && gameLevel <= 4; }
@@ -33,7 +38,8 @@ struct SessionOptions {
 };
 inline constexpr std::size_t kSessionOptionsSize = 16;
 
-// Bit 0 tournament, bit 1 level limit, bit 2 all bonus, bits 3-6 start speed, bits 7-9 game level.
+// Bit 0 tournament, bit 1 level limit, bit 2 all bonus, bits 3-6 start speed, bits 7-9 game level,
+// bit 10 the netcode (0 ROLLBACK, 1 DELAY).
 std::uint32_t PackMatchOptions(const NetMatchOptions& options);
 NetMatchOptions UnpackMatchOptions(std::uint32_t word);
 

@@ -179,6 +179,20 @@ bool EnetHost::Send(EnetPeerId id, std::uint8_t channel, std::span<const std::ui
     return true;
 }
 
+bool EnetHost::SendUnreliable(EnetPeerId id, std::uint8_t channel, std::span<const std::uint8_t> bytes) {
+    std::lock_guard guard(lock_);
+    auto* peer = static_cast<ENetPeer*>(PeerFor(id));
+    if (!peer || peer->state != ENET_PEER_STATE_CONNECTED || channel >= peer->channelCount) return false;
+    ENetPacket* packet = enet_packet_create(bytes.data(), bytes.size(), ENET_PACKET_FLAG_UNSEQUENCED);
+    if (!packet) return false;
+    if (enet_peer_send(peer, channel, packet) != 0) {
+        enet_packet_destroy(packet);
+        return false;
+    }
+    enet_host_flush(host_.get());
+    return true;
+}
+
 bool EnetHost::SendDatagram(const NetEndpoint& to, std::span<const std::uint8_t> bytes) {
     std::lock_guard guard(lock_);
     const ENetAddress address = ToAddress(to);

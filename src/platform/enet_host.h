@@ -79,6 +79,9 @@ public:
     // acknowledgement. False when the peer is gone or ENet refused the message.
     bool Send(EnetPeerId peer, std::uint8_t channel, std::span<const std::uint8_t> bytes,
               std::uint64_t token = 0);
+    // Unreliable and unsequenced, on a channel of the connection: lost or out of order as the
+    // link has it (a rollback match's presses, which repeat what is not yet acknowledged).
+    bool SendUnreliable(EnetPeerId peer, std::uint8_t channel, std::span<const std::uint8_t> bytes);
     bool SendDatagram(const NetEndpoint& to, std::span<const std::uint8_t> bytes);
     // Graceful: queued messages go first, then the peer hears that we left.
     void Disconnect(EnetPeerId peer);

@@ -52,10 +52,27 @@ net_replay() {
 match_lines() { grep -E '^[0-9]+ [0-9a-f]{16}$' "$1" 2>/dev/null || true; }
 count_match_lines() { match_lines "$1" | wc -l; }
 
+# The netcode a host offers (NETCODE: delay or rollback); the joining side takes the host's. This
+# script and net_lossy_link.sh measure the lockstep, net_rollback*.sh the rollback.
+NETCODE=${NETCODE:-delay}
+# Writes the user directory's settings with the netcode chosen: a short run makes the file, and
+# the netcode's word (offset 54, little-endian) is set in it.
+choose_netcode() {
+  local name=$1 value=0
+  [[ $NETCODE == delay ]] && value=1
+  mkdir -p "$WORK/$name/run"
+  XDG_RUNTIME_DIR="$WORK/$name/run" "$GAME" --data "$DATA" --video offscreen --audio none --windowed=1 --fixed-step 16 --frames 2 \
+      --user-dir "$WORK/$name/user" > /dev/null 2>&1 || fail "the settings run of $name failed"
+  local file="$WORK/$name/user/Settings/Zandrel3.cfg"
+  [[ -f $file ]] || fail "no settings file at $file"
+  printf "\\x$(printf %02x "$value")\\x00\\x00\\x00" | dd of="$file" bs=1 seek=54 conv=notrunc status=none
+}
+
 # Starts one side in the background: NAME, then its network option and value.
 start_side() {
   local name=$1; shift
   mkdir -p "$WORK/$name/run"
+  [[ -f $WORK/$name/user/Settings/Zandrel3.cfg ]] || choose_netcode "$name"
   XDG_RUNTIME_DIR="$WORK/$name/run" "$GAME" --data "$DATA" --video offscreen --audio none --windowed=1 \
       --fixed-step 16 --frames 1000000 --user-dir "$WORK/$name/user" --replay "$WORK/$name.rec" \
       --trace "$WORK/$name.trace" "$@" > "$WORK/$name.log" 2>&1 &

@@ -76,10 +76,19 @@ expect_lines_in_order() {
 }
 
 declare -A RSS
+# The scripted peer speaks the lockstep, so a game that hosts it offers DELAY: a short run writes
+# a settings file once, its netcode word (offset 54) is set to 1, and every scenario starts from it.
+TEMPLATE="$WORK/template"
+mkdir -p "$TEMPLATE/run"
+XDG_RUNTIME_DIR="$TEMPLATE/run" "$GAME" --data "$DATA" --video offscreen --audio none --windowed=1 --fixed-step 16 \
+    --frames 2 --user-dir "$TEMPLATE/user" > /dev/null 2>&1 || fail "the settings run failed"
+printf '\x01\x00\x00\x00' | dd of="$TEMPLATE/user/Settings/Zandrel3.cfg" bs=1 seek=54 conv=notrunc status=none
+
 run_scenario() {
   local name=$1 side=$2 script=$3 frames=$4 expected=$5
   local dir="$WORK/$name" port
   mkdir -p "$dir/run"
+  cp -r "$TEMPLATE/user" "$dir/user"
   port=$(free_udp_port)
   scenario_replay "$dir/game.rec" "$frames"
   local game_net=(--lobby-host="$port") peer_role=join

@@ -129,12 +129,19 @@ private:
         }
     }
 
+    // The peer plays the lockstep: as a host it offers DELAY.
+    static NetMatchOptions LockstepOptions() {
+        NetMatchOptions o;
+        o.netcode = Netcode::Delay;
+        return o;
+    }
+
     std::string Name() const { return script_ == Script::Oversized ? std::string(31, 'W') : "KORVA"; }
 
     void AnswerSearch(const NetEndpoint& from) {
         EnumAnswer answer;
         answer.instance = Guid{1, 2, 3, 4};
-        answer.options = MakeSessionOptions(NetMatchOptions{}, false);
+        answer.options = MakeSessionOptions(LockstepOptions(), false);
         answer.sessionName = "TEST PEER";
         if (script_ == Script::Oversized) {
             answer.sessionName = std::string(99, 'S');
@@ -148,7 +155,7 @@ private:
         PlayerHello hello;
         hello.host = host_;
         hello.name = Name();
-        hello.options = MakeSessionOptions(NetMatchOptions{}, false);
+        hello.options = MakeSessionOptions(LockstepOptions(), false);
         enet_->Send(game_, kChannel, EncodeHello(hello));
     }
 

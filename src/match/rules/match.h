@@ -79,7 +79,9 @@ class Match {
 public:
     Match() = default;
     Match(const Match&) = delete;
-    Match& operator=(const Match&) = delete;
+    // Assigned only by the rule snapshot, which re-ties the pointers between boards, match and
+    // bonus actions afterwards (rules/rule_snapshot.h).
+    Match& operator=(const Match&) = default;
 
     // Builds the match on a freshly made Match (the match generator must already hold the match
     // seed): the boards start from their defaults, so a Match is not set up twice.

@@ -54,7 +54,9 @@ class PlayerBoard {
 public:
     PlayerBoard() = default;
     PlayerBoard(const PlayerBoard&) = delete;
-    PlayerBoard& operator=(const PlayerBoard&) = delete;
+    // Assigned only by the rule snapshot, which re-ties the pointers between boards, match and
+    // bonus actions afterwards (rules/rule_snapshot.h).
+    PlayerBoard& operator=(const PlayerBoard&) = default;
 
     // Advances the effect timer, then runs the current behaviour.
     void Update();

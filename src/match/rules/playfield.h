@@ -53,7 +53,9 @@ class Playfield {
 public:
     Playfield() = default;
     Playfield(const Playfield&) = delete;
-    Playfield& operator=(const Playfield&) = delete;
+    // Assigned only by the rule snapshot, which re-ties the pointers between boards, match and
+    // bonus actions afterwards (rules/rule_snapshot.h).
+    Playfield& operator=(const Playfield&) = default;
 
     void Init(PlayerBoard& owner, int side);
 

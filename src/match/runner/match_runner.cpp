@@ -4,19 +4,12 @@
 #include <optional>
 #include <vector>
 
-#include "core/frame_clock.h"
 #include "core/random_generator.h"
-#include "gfx/camera.h"
-#include "gfx/graphics_device.h"
-#include "gfx/screen_layers.h"
-#include "gfx/texture_bank.h"
-#include "platform/null_backend.h"
 #include "input/board_keys.h"
 #include "match/runner/cpu_headless.h"
+#include "match/runner/headless_scene.h"
 #include "match/rules/final_score.h"
 #include "match/rules/source_keys.h"
-#include "match/scene/match_scene.h"
-#include "match/scene/scene_layout.h"
 #include "match/runner/match_trace.h"
 #include "match/rules/state_hash.h"
 
@@ -46,47 +39,6 @@ struct ScriptedTaps {
             pending[i].clear();
         }
     }
-};
-
-// The scene of the match, for a run that shows it: the layers the game's match screen has, drawn
-// on the null backend when no device exists.
-class HeadlessScene {
-public:
-    explicit HeadlessScene(Match& match) {
-        if (!g_gfx.backend) ownsDevice_ = CreateGraphicsDeviceOn(CreateNullBackend(kScreenW, kScreenH));
-        // The screen set-up makes a still camera; the match scene puts its own in its place.
-        CreateCameraObject(EnsureLayer(g_layers.camera), CameraMode::Static);
-        CreateMatchScene(match);
-    }
-    ~HeadlessScene() {
-        DestroyMatchScene();
-        g_layers.main.Clear();
-        g_layers.overlay.Clear();
-        g_layers.camera.reset();
-        EmptyAllBanks();
-        if (ownsDevice_) ReleaseGraphics();
-    }
-    HeadlessScene(const HeadlessScene&) = delete;
-    HeadlessScene& operator=(const HeadlessScene&) = delete;
-
-    // In the game's order around the match update: the camera before, the layers after. The
-    // engine's timers run on the frame clock, which the game's frame sets before all of it.
-    void BeforeMatch(std::uint32_t stepMs) {
-        g_clock.frameDelta = stepMs;
-        if (g_layers.camera) g_layers.camera->Update();
-    }
-    void AfterMatch() {
-        g_layers.main.Update();
-        g_layers.overlay.Update();
-        g_layers.overlay.PurgeFinished();
-        RenderFrame([] {
-            g_layers.main.Draw();
-            g_layers.overlay.Draw();
-        });
-    }
-
-private:
-    bool ownsDevice_ = false;
 };
 
 } // namespace

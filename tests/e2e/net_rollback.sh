@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# The network match of net_match.sh with the ROLLBACK netcode, on 127.0.0.1: the match ends, both
+# machines' traces of confirmed frames agree frame by frame, and each ends with its rollback line.
+NETCODE=rollback
+NET_MATCH_FUNCTIONS_ONLY=1 source "$(dirname "${BASH_SOURCE[0]}")/net_match.sh"
+
+# The figures of a side's rollback line: frames rollbacks mean-depth max-depth local-delay stalls.
+rollback_figures() {
+  awk '$2 == "net" && $3 == "rollback" { print $5, $7, $9, $11, $13, $15; exit }' "$1"
+}
+
+port=$(free_udp_port)
+play_whole_match "$port" "127.0.0.1:$port"
+for side in host join; do
+  read -r frames rollbacks mean max delay stalls < <(rollback_figures "$WORK/$side.trace") ||
+    fail "no rollback line in the $side's trace"
+  ((frames > 100)) || fail "the $side played only $frames frames"
+  ((max <= 15)) || fail "the $side rolled back $max frames, beyond the window"
+  ((delay <= 2)) || fail "the $side's local delay is $delay frames"
+done
+grep -q " net match " "$WORK/host.trace" && fail "a rollback match wrote the lockstep's line"
+grep -h " net rollback " "$WORK/host.trace" "$WORK/join.trace" | sed 's/^/  /'
+echo "network match with rollback: ok"
