@@ -83,6 +83,13 @@ void MatchToMenuStep(FlowController& flow);
 void MatchToSetupStep(FlowController& flow);
 void MatchToQuitStep(FlowController& flow);
 
+// Watching a replay (replay_states.cpp).
+void WatchEnterState(FlowController& flow);
+void WatchState(FlowController& flow);
+void WatchToResultsStep(FlowController& flow);
+void WatchToMenuStep(FlowController& flow);
+void VersusToWatchStep(FlowController& flow);
+
 // Tournament stories and credits.
 void StageStoryEnterState(FlowController& flow);
 void StageStoryState(FlowController& flow);

@@ -3,6 +3,7 @@
 #include "app/cycle_steps.h"
 #include "app/game_trace.h"
 #include "app/match_in_game.h"
+#include "app/replay_states.h"
 #include "app/run_options.h"
 #include "app/screen_steps.h"
 #include "core/frame_clock.h"
@@ -49,6 +50,8 @@ constexpr int kExitMenuSlot = 4;
 
 std::unique_ptr<Match> g_match;
 std::uint64_t tracedMatchFrames = 0;
+// The presses the boards took in this frame's input update, for the replay.
+std::array<BoardPresses, 2> framePresses{};
 
 void CaptureMouse() {
     std::lock_guard lock(inputLock);
@@ -75,7 +78,12 @@ void MatchInputUpdate() {
     } else {
         MapMatchKeys(g_input, InputOf(g_match->Board(1)), InputOf(g_match->Board(2)), g_clock.frameDelta);
     }
-    for (PlayerBoard& board : g_match->boards) PullActionPresses(g_input, board);
+    for (std::size_t i = 0; i < 2; ++i) {
+        PlayerBoard& board = g_match->boards[i];
+        const ActionPresses before = board.presses;
+        PullActionPresses(g_input, board);
+        framePresses[i] = PressesTaken(before, board.presses);
+    }
 }
 
 void ArmMatchKeys() {
@@ -180,6 +188,7 @@ void ToggleComputerControl(Match& match, int playerNumber) {
     PlayerBoard& board = match.Board(playerNumber);
     board.isComputer = !board.isComputer;
     PlanAnew(board);
+    ReplayComputerToggled(playerNumber, static_cast<std::uint32_t>(match.frames));
 }
 
 void MatchEnterState(FlowController& flow) {
@@ -197,7 +206,9 @@ void MatchEnterState(FlowController& flow) {
     g_trace.Line(g_framesRun, "match seed " + std::to_string(MatchRandom.seed) + " arena " + std::to_string(g_game.arena) +
                                   " characters " + std::to_string(g_game.character[0]) + " " +
                                   std::to_string(g_game.character[1]));
-    g_match->SetUp(SetupFromGame(), MatchRandom);
+    const MatchSetup setup = SetupFromGame();
+    g_match->SetUp(setup, MatchRandom);
+    ReplayMatchBegins(setup, MatchRandom.seed);
     InstallSoundHooks(g_match->hooks);
     InstallComputerPlayer(*g_match, g_input);
     CreateMatchScene(*g_match);
@@ -233,7 +244,10 @@ void MatchState(FlowController& flow) {
     InfoPanelStep();
     // Every frame advances the match, in a network match by the lockstep's fixed frame length;
     // the step flag only marks a turn boundary, where the exit menu and the test keys may act.
+    ReplayMatchFrame(g_clock.frameDelta, framePresses);
+    framePresses = {};
     g_match->Update(g_clock.frameDelta);
+    ReplayAfterFrame(*g_match);
     if (g_match->frames != tracedMatchFrames) {
         tracedMatchFrames = g_match->frames;
         g_trace.MatchFrame(g_match->frames, HashMatchState(*g_match));
@@ -320,6 +334,7 @@ void MatchEndState(FlowController& flow) {
                                   std::to_string(g_game.playerScore[0]) + " " + std::to_string(g_game.playerScore[1]));
     g_game.matchOver = false;
     if (g_settings.DemoMode) g_settings.DemoContinueRequest = g_settings.DemoStopRequest = false;
+    ReplayMatchEnds(*g_match);
     MatchTeardown();
     g_game.ResultPending = true;
     flow.current = &VersusEnterState;

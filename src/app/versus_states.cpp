@@ -1,5 +1,6 @@
 // The versus and results screen between player selection and a match, and after each match.
 #include "app/cycle_steps.h"
+#include "app/replay_states.h"
 #include "app/screen_steps.h"
 #include "core/game_state.h"
 #include "core/random_generator.h"
@@ -69,7 +70,7 @@ void VersusEnterState(FlowController& flow) {
     ResetMouseArea();
     ResetScreenResult();
     LoadScreenFonts();
-    BuildVersusScreen(afterMatch ? g_game.lastWinner : 0, afterMatch);
+    BuildVersusScreen(afterMatch ? g_game.lastWinner : 0, afterMatch, afterMatch && LastMatchReplayed());
     CreateScreenLayers(true);
     RandomScreenFadeIn(flow);
     PlayMusicTrack(music);
@@ -90,6 +91,8 @@ void VersusState(FlowController& flow) {
         LeaveTo(flow, hostAlone ? &VersusToSetupStep : &NextMatchState, versusFirst);
     } else if (code == 3) {
         LeaveTo(flow, &VersusToMenuStep, versusFirst);
+    } else if (code == 4 && WatchLastMatch()) {
+        LeaveTo(flow, &VersusToWatchStep, versusFirst);
     } else {
         LeaveOnLostPeer(flow, versusFirst);
     }
@@ -122,6 +125,11 @@ void VersusToMenuStep(FlowController& flow) {
     VersusTeardown();
     HighScoreCheck();
     flow.current = &MenuEnterState;
+}
+
+void VersusToWatchStep(FlowController& flow) {
+    VersusTeardown();
+    flow.current = &WatchEnterState;
 }
 
 void VersusToSetupStep(FlowController& flow) {
