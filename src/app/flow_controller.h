@@ -89,6 +89,7 @@ void WatchState(FlowController& flow);
 void WatchToResultsStep(FlowController& flow);
 void WatchToMenuStep(FlowController& flow);
 void VersusToWatchStep(FlowController& flow);
+void MenuToWatchStep(FlowController& flow);
 
 // Tournament stories and credits.
 void StageStoryEnterState(FlowController& flow);

@@ -154,6 +154,7 @@ void Seek(std::int64_t byMs) {
     const std::int64_t now = static_cast<std::int64_t>(p.ElapsedMs());
     const std::uint64_t target = static_cast<std::uint64_t>(std::max<std::int64_t>(0, now + byMs));
     p.SeekTo(p.FrameAtMs(target));
+    if (p.AtEnd()) p.Settle();
     g_watch.budgetMs = 0;
     RebuildScene();
     g_trace.Line(g_framesRun, "watch seek frame " + std::to_string(p.FramesPlayed()) + " hash " +
@@ -190,6 +191,7 @@ void PlayOn(std::uint32_t displayMs) {
         g_trace.MatchFrame(p.FramesPlayed(), HashMatchState(p.Current()));
     }
     if (p.AtEnd()) {
+        p.Settle();
         g_trace.Line(g_framesRun, std::string("watch end ") + (p.MatchesRecording() ? "same" : "differs"));
     }
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "match/replay/replay_file.h"
+#include "match/replay/replay_folder.h"
 #include "match/replay/replay_player.h"
 #include "match/replay/replay_recorder.h"
 #include "match/rules/state_hash.h"
@@ -126,6 +127,7 @@ TEST(ReplayTest, SeekingForwardAndBackLandsOnTheMatchsFrames) {
     EXPECT_EQ(HashMatchState(player.Current()), match.hashes[at30s - 1]);
     // And on to the end from there.
     player.SeekTo(match.result.replay.Frames());
+    player.Settle();
     EXPECT_TRUE(player.MatchesRecording());
 }
 
@@ -144,8 +146,11 @@ TEST(ReplayTest, AnEndFromOutsideTheRulesIsKept) {
     std::stable_sort(replay.events.begin(), replay.events.end(), [](const ReplayEvent& a, const ReplayEvent& b) { return a.frame < b.frame; });
     ReplayPlayer player(ThroughTheFile(replay));
     player.SeekTo(450);
+    EXPECT_FALSE(player.Current().Board(2).isComputer) << "as the match traced frame 450";
+    player.SeekTo(451);
     EXPECT_TRUE(player.Current().Board(2).isComputer);
     player.SeekTo(900);
+    player.Settle();
     EXPECT_TRUE(player.Current().matchOver);
     EXPECT_FALSE(player.Current().Board(1).won);
     EXPECT_TRUE(player.Current().Board(2).won);
@@ -214,6 +219,44 @@ TEST(ReplayFileTest, BadFilesGiveAClearMessageAndNoReplay) {
         EXPECT_FALSE(read.replay);
         EXPECT_NE(read.error.find(c.message), std::string::npos) << read.error;
     }
+}
+
+} // namespace
+} // namespace z3
+
+namespace z3 {
+namespace {
+
+// The newest 50 recent replays stay, every kept one stays, and the numbering goes on from what
+// the folder holds, so a restart of the game (nothing but the folder is remembered) changes
+// nothing of it.
+TEST(ReplayFolderTest, KeepsTheNewestFiftyAndEveryKeptOneAcrossRestarts) {
+    test::TempDir user;
+    ReplayFile r = SmallReplay();
+    std::vector<std::filesystem::path> saved;
+    for (int i = 0; i < 5; ++i) saved.push_back(*SaveReplay(user.path(), r));
+    const auto kept = KeepReplay(user.path(), saved[1]);
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->filename(), "000002.z3r");
+    EXPECT_EQ(KeepReplay(user.path(), *kept), kept) << "keeping a kept replay again changes nothing";
+    for (int i = 0; i < 60; ++i) saved.push_back(*SaveReplay(user.path(), r));
+
+    const std::vector<ReplayListEntry> list = ListReplays(user.path());
+    ASSERT_EQ(list.size(), kRecentReplaysKept + 1);
+    EXPECT_EQ(list.front().number, 65u);
+    EXPECT_TRUE(std::is_sorted(list.begin(), list.end(), [](const auto& a, const auto& b) { return a.number > b.number; }));
+    EXPECT_EQ(std::count_if(list.begin(), list.end(), [](const auto& e) { return e.kept; }), 1);
+    EXPECT_TRUE(list.back().kept);
+    EXPECT_EQ(list.back().number, 2u);
+    EXPECT_EQ(list[kRecentReplaysKept - 1].number, 16u) << "the oldest recent one left is the 50th newest";
+    for (const ReplayListEntry& e : list) EXPECT_TRUE(e.replay) << e.error;
+
+    // A damaged file is listed with its reason, and the numbering goes on past it.
+    std::ofstream(user.path() / "Replays" / "000066.z3r") << "Z3RP garbage";
+    const std::vector<ReplayListEntry> again = ListReplays(user.path());
+    EXPECT_FALSE(again.front().replay);
+    EXPECT_FALSE(again.front().error.empty());
+    EXPECT_EQ(SaveReplay(user.path(), r)->filename(), "000067.z3r");
 }
 
 } // namespace

@@ -61,7 +61,13 @@ void ReplayPlayer::Restart() {
     frame_ = 0;
     elapsedMs_ = 0;
     nextEvent_ = 0;
-    ApplyEventsAfter(0);
+    unsettled_ = true;
+}
+
+void ReplayPlayer::Settle() {
+    if (!unsettled_) return;
+    unsettled_ = false;
+    ApplyEventsAfter(frame_);
 }
 
 void ReplayPlayer::ApplyEventsBefore(std::uint32_t frame) {
@@ -90,6 +96,7 @@ void ReplayPlayer::ApplyEventsAfter(std::uint32_t frame) {
 }
 
 bool ReplayPlayer::Step() {
+    Settle();
     if (AtEnd()) return false;
     const std::uint32_t frame = frame_ + 1;
     const std::uint8_t mask = replay_.presses[frame_];
@@ -102,7 +109,7 @@ bool ReplayPlayer::Step() {
     aim_ = {};
     frame_ = frame;
     elapsedMs_ += delta;
-    ApplyEventsAfter(frame);
+    unsettled_ = true;
     return true;
 }
 

@@ -21,8 +21,12 @@ public:
     // Back to the state before the first frame; a new Match, so a scene over the old one must
     // be rebuilt.
     void Restart();
-    // Plays the next frame; false once every frame was played.
+    // Plays the next frame; false once every frame was played. What changed the match after a
+    // frame (a tester's key, a quit) is applied as the next frame begins, so that the state after
+    // a frame is the one the match had when it traced that frame.
     bool Step();
+    // Applies what changed the match after the last frame played (at the end: how it ended).
+    void Settle();
     // Plays (without sounds) until `frame` frames have been played, from the start when it lies
     // behind. True when a new Match was made.
     bool SeekTo(std::uint32_t frame);
@@ -34,7 +38,7 @@ public:
     std::uint32_t FrameAtMs(std::uint64_t ms) const;
     Match& Current() { return *match_; }
     const ReplayFile& Replay() const { return replay_; }
-    // At the end: the rules came to the same state as when the match was played.
+    // At the end, once settled: the rules came to the same state as when the match was played.
     bool MatchesRecording() const;
 
 private:
@@ -50,6 +54,7 @@ private:
     std::uint32_t frame_ = 0;
     std::uint64_t elapsedMs_ = 0;
     std::size_t nextEvent_ = 0;
+    bool unsettled_ = false;
     std::array<const ReplayEvent*, 2> aim_{};
 };
 
