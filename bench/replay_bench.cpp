@@ -1,6 +1,7 @@
 // Replays: how small a minute of match is on disk, and how long a seek to the end of a long match
 // takes (the rules played from the start without drawing, as the watch screen seeks).
-// bytes_per_minute is the file size over the match's length; the seek time is the benchmark's
+// bytes_per_minute is the file size over the match's length (bytes_per_minute_60hz with the frame
+// lengths of a real display); the seek time is the benchmark's
 // time per iteration, and seconds_per_match_minute scales it to a minute of match.
 #include <benchmark/benchmark.h>
 
@@ -41,6 +42,11 @@ void BM_ReplaySeekToEnd(benchmark::State& state) {
     state.counters["match_minutes"] = minutes;
     state.counters["frames"] = replay.Frames();
     state.counters["bytes_per_minute"] = bytes / minutes;
+    // The same match as a real display plays it: 16 and 17 ms frames in turn, and now and then a
+    // long one.
+    z3::ReplayFile display = replay;
+    for (std::size_t i = 0; i < display.deltas.size(); ++i) display.deltas[i] = i % 97 == 0 ? 33 : i % 3 == 0 ? 16 : 17;
+    state.counters["bytes_per_minute_60hz"] = static_cast<double>(z3::EncodeReplay(display).size()) / (static_cast<double>(display.LengthMs()) / 60000.0);
     state.counters["seconds_per_match_minute"] =
         benchmark::Counter(static_cast<double>(state.iterations()) * minutes, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }

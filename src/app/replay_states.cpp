@@ -61,7 +61,8 @@ constexpr std::uint64_t kSeekMs = 10'000;
 // than this at once, so the screen keeps up.
 constexpr int kMostFramesAtOnce = 64;
 constexpr int kBarY = 466;
-constexpr std::int32_t kBarScale = 70;
+constexpr std::int32_t kStatusX = 10, kKeysX = 440;
+constexpr std::int32_t kStatusScale = 70, kKeysScale = 50;
 constexpr std::uint32_t kBarColour = 0xFFE8E8FFu;
 constexpr std::uint32_t kKeptColour = 0xFFFFD860u;
 // After the last frame a watch that returns by itself holds the end for this long.
@@ -77,8 +78,8 @@ struct Watch {
     bool paused = false;
     std::uint64_t budgetMs = 0;      // display time owed to the match, times the speed's denominator
     std::uint32_t endHeldMs = 0;
-    TextObject* barShadow = nullptr;
-    TextObject* bar = nullptr;
+    std::array<TextObject*, 2> status{};   // shadow, text
+    std::array<TextObject*, 2> keys{};
     std::uint32_t meshNumber = 0;
 };
 
@@ -97,56 +98,51 @@ std::string Clock(std::uint64_t ms) {
     return text;
 }
 
-std::string BarText() {
+// The bar: where the match stands and how fast it plays on the left, the keys on the right.
+std::string StatusText() {
     const ReplayPlayer& p = *g_watch.player;
     std::string text = Clock(p.ElapsedMs()) + " / " + Clock(p.Replay().LengthMs()) + "  ";
     text += p.AtEnd() ? "END" : g_watch.paused ? "PAUSED" : kSpeeds[g_watch.speed].label;
-    text += "   SPACE pause  < > 10 s  UP DOWN speed  K ";
-    text += g_watch.kept ? "kept" : "keep";
-    text += "  ESC back";
     return text;
+}
+std::string KeysText() {
+    return std::string("SPACE pause  < > 10 s  UP DOWN speed  K ") + (g_watch.kept ? "kept" : "keep") + "  ESC back";
 }
 
 void BarStays(ScreenObject&) {}
 
-TextObject* AddBarText(std::int32_t x, std::int32_t y, std::uint32_t colour) {
+TextObject* AddBarText(const std::string& text, std::int32_t x, std::int32_t y, std::int32_t scale, bool centred,
+                       std::uint32_t colour) {
     auto* t = g_layers.overlay.Make<TextObject>();
     t->screenSpace = true;
     t->SetFont("FONT-3");
     t->SetMeshName("REPLAY-BAR" + std::to_string(g_watch.meshNumber++));
     CreateTextMesh(t->meshName, "FONT-3");
-    t->centreX = true;
+    t->centreX = centred;
     t->centreY = true;
     t->Place(x, y);
-    t->scale.Set(kBarScale);
+    t->scale.Set(scale);
     t->colour = colour;
     t->colourMode = 3;
-    t->SetText(BarText());
+    t->SetText(text);
     // The overlay lets go of objects without a behaviour; the bar stays while the screen lasts.
     t->behaviour = &BarStays;
     return t;
 }
 
 void BuildBar() {
-    g_watch.barShadow = AddBarText(321, kBarY + 1, 0xFF000000u);
-    g_watch.bar = AddBarText(320, kBarY, g_watch.kept ? kKeptColour : kBarColour);
+    const std::uint32_t colour = g_watch.kept ? kKeptColour : kBarColour;
+    g_watch.status = {AddBarText(StatusText(), kStatusX + 1, kBarY + 1, kStatusScale, false, 0xFF000000u),
+                      AddBarText(StatusText(), kStatusX, kBarY, kStatusScale, false, colour)};
+    g_watch.keys = {AddBarText(KeysText(), kKeysX + 1, kBarY + 1, kKeysScale, true, 0xFF000000u),
+                    AddBarText(KeysText(), kKeysX, kBarY, kKeysScale, true, colour)};
 }
 
 void RefreshBar() {
-    const std::string text = BarText();
-    g_watch.barShadow->SetText(text);
-    g_watch.bar->SetText(text);
-    g_watch.bar->colour = g_watch.kept ? kKeptColour : kBarColour;
-}
-
-// A seek makes a new match or skips frames the scene never saw: the scene is built again over
-// the match as it stands.
-void RebuildScene() {
-    DestroyMatchScene();
-    g_layers.main.Clear();
-    g_layers.overlay.Clear();
-    CreateMatchScene(g_watch.player->Current());
-    BuildBar();
+    for (TextObject* t : g_watch.status) t->SetText(StatusText());
+    for (TextObject* t : g_watch.keys) t->SetText(KeysText());
+    const std::uint32_t colour = g_watch.kept ? kKeptColour : kBarColour;
+    g_watch.status[1]->colour = g_watch.keys[1]->colour = colour;
 }
 
 void Seek(std::int64_t byMs) {
@@ -155,8 +151,9 @@ void Seek(std::int64_t byMs) {
     const std::uint64_t target = static_cast<std::uint64_t>(std::max<std::int64_t>(0, now + byMs));
     p.SeekTo(p.FrameAtMs(target));
     if (p.AtEnd()) p.Settle();
+    // The scene mirrors the rule state every frame: it shows the new frame as it stands, without
+    // flying its intro again.
     g_watch.budgetMs = 0;
-    RebuildScene();
     g_trace.Line(g_framesRun, "watch seek frame " + std::to_string(p.FramesPlayed()) + " hash " +
                                   std::to_string(HashMatchState(p.Current())));
 }
@@ -206,7 +203,8 @@ void WatchTeardown() {
     DestroyMatchScene();
     TearDownScreen({.overlay = true, .stopMusic = true});
     g_watch.player.reset();
-    g_watch.bar = g_watch.barShadow = nullptr;
+    g_watch.status = {};
+    g_watch.keys = {};
 }
 
 bool StartWatching(ReplayFile replay, const std::filesystem::path& file, bool kept, WatchReturn after) {

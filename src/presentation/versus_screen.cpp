@@ -331,8 +331,8 @@ std::vector<std::string> ChatBoxLines(std::size_t count) {
     return lines;
 }
 
-// WATCH, under the GO button: dim until the pointer is over it.
-constexpr std::int32_t kWatchY = 192;
+// WATCH, in the title bar above the GO button: dim until the pointer is over it.
+constexpr std::int32_t kWatchY = 16;
 constexpr std::uint32_t kWatchResult = 4;
 constexpr KeyCode kWatchKey = 17;   // "W"
 constexpr ObjectRect kWatchHitBox{-62, -16, 124, 32};

@@ -1,5 +1,7 @@
 #include "match/replay/replay_player.h"
 
+#include <memory>
+
 #include "match/computer/cpu_plan.h"
 #include "match/computer/cpu_situation.h"
 #include "match/rules/state_hash.h"
@@ -48,7 +50,14 @@ void ReplayPlayer::CpuStep(void* user, PlayerBoard& board) {
 void ReplayPlayer::Restart() {
     rng_ = RandomGenerator{};
     rng_.Seed(replay_.seed);
-    match_ = std::make_unique<Match>();
+    // A scene built over the match keeps pointing at it: a restart makes the new match in the
+    // same place.
+    if (match_) {
+        std::destroy_at(match_.get());
+        std::construct_at(match_.get());
+    } else {
+        match_ = std::make_unique<Match>();
+    }
     for (std::size_t i = 0; i < 2; ++i) match_->boards[i].bonus.takeEveryBonus = replay_.takeEveryBonus[i];
     match_->SetUp(SetupFromReplay(replay_), rng_);
     for (PlayerBoard& b : match_->boards) b.cpu = MakeCpuPlan(b.character, b.side, nullptr);

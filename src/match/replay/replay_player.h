@@ -18,8 +18,8 @@ public:
     ReplayPlayer(const ReplayPlayer&) = delete;
     ReplayPlayer& operator=(const ReplayPlayer&) = delete;
 
-    // Back to the state before the first frame; a new Match, so a scene over the old one must
-    // be rebuilt.
+    // Back to the state before the first frame, in the same Match object, so that a scene built
+    // over Current() goes on showing it.
     void Restart();
     // Plays the next frame; false once every frame was played. What changed the match after a
     // frame (a tester's key, a quit) is applied as the next frame begins, so that the state after
@@ -28,7 +28,7 @@ public:
     // Applies what changed the match after the last frame played (at the end: how it ended).
     void Settle();
     // Plays (without sounds) until `frame` frames have been played, from the start when it lies
-    // behind. True when a new Match was made.
+    // behind. True when it went back to the start.
     bool SeekTo(std::uint32_t frame);
 
     bool AtEnd() const { return frame_ >= replay_.Frames(); }
