@@ -61,8 +61,8 @@ constexpr std::uint64_t kSeekMs = 10'000;
 // than this at once, so the screen keeps up.
 constexpr int kMostFramesAtOnce = 64;
 constexpr int kBarY = 466;
-constexpr std::int32_t kStatusX = 10, kKeysX = 440;
-constexpr std::int32_t kStatusScale = 70, kKeysScale = 50;
+constexpr std::int32_t kStatusX = 8, kKeysX = 418;
+constexpr std::int32_t kStatusScale = 60, kKeysScale = 46;
 constexpr std::uint32_t kBarColour = 0xFFE8E8FFu;
 constexpr std::uint32_t kKeptColour = 0xFFFFD860u;
 // After the last frame a watch that returns by itself holds the end for this long.

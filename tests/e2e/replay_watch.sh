@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A practice match is kept and watched again. The match is played against the computer until the
 # tester's F5 ends it; the results screen's WATCH (the W key) plays it in the match scene, where UP
-# twice gives 4x, SPACE pauses, RIGHT and LEFT seek ten seconds on and back, K keeps it and ESCAPE
+# twice gives 4x once the camera has flown in, SPACE pauses, LEFT and RIGHT seek ten seconds back
+# and on, K keeps it and ESCAPE
 # returns to the results. Then `--watch` plays the kept file on its own, frame for frame as the
 # match was played, and returns to the title menu; the REPLAYS page lists it; a damaged file is
 # refused with a message and plays nothing. Screenshots (F3) of the results with WATCH, the bar at
@@ -13,10 +14,10 @@ touch "$WORK/user/BetaTest.hbk"
 # Title, 1PLAYER, PRACTICE; GO on the selection (320, 149) and the versus screen (320, 130); F5
 # about ten seconds into the match; then W on the results and the watch keys.
 write_replay "$WORK/match.rec" "$(press RETURN 10)" "$(press 1 150)" "$(press P 250)" "$(click 500 320 149)" \
-  "$(click 700 320 130)" "$(press F5 1400)" "$(press F3 1560)" "$(press W 1600)" "$(press UP 1660)" "$(press UP 1670)" \
-  "$(press F3 1760)" "$(press SPACE 1770)" "$(press RIGHT 1780)" "$(press LEFT 1790)" "$(press F3 1800)" \
-  "$(press K 1810)" "$(press ESCAPE 1840)"
-game --windowed=1 --fixed-step 16 --frames 1910 --user-dir "$WORK/user" --replay "$WORK/match.rec" \
+  "$(click 700 320 130)" "$(press F5 1400)" "$(press F3 1560)" "$(press W 1600)" "$(press UP 2000)" "$(press UP 2010)" \
+  "$(press F3 2030)" "$(press SPACE 2040)" "$(press LEFT 2050)" "$(press RIGHT 2060)" "$(press F3 2070)" \
+  "$(press K 2080)" "$(press ESCAPE 2110)"
+game --windowed=1 --fixed-step 16 --frames 2180 --user-dir "$WORK/user" --replay "$WORK/match.rec" \
      --trace "$WORK/match.trace" || fail "the match run failed"
 expect_states_in_order "$WORK/match.trace" MatchState MatchEndState VersusState VersusToWatchStep WatchEnterState \
     WatchState WatchToResultsStep VersusEnterState VersusState
