@@ -47,7 +47,8 @@ ParseResult ParseCommandLine(const std::vector<std::string_view>& args) {
             cl.windowedScale = ParseCount(*opt.inlineValue, 1, 8);
             if (!cl.windowedScale) return fail("--windowed takes a scale from 1 to 8");
         } else if (opt.name == "--data" || opt.name == "--user-dir" || opt.name == "--record" ||
-                   opt.name == "--replay" || opt.name == "--trace" || opt.name == "--lobby-join") {
+                   opt.name == "--replay" || opt.name == "--trace" || opt.name == "--lobby-join" ||
+                   opt.name == "--watch") {
             auto v = value();
             if (!v || v->empty()) return fail(std::string(opt.name) + " needs a value");
             std::string s(*v);
@@ -56,6 +57,7 @@ ParseResult ParseCommandLine(const std::vector<std::string_view>& args) {
             else if (opt.name == "--record") cl.recordFile = s;
             else if (opt.name == "--replay") cl.replayFile = s;
             else if (opt.name == "--trace") cl.traceFile = s;
+            else if (opt.name == "--watch") cl.watchFile = s;
             else cl.lobbyJoin = s;
         } else if (opt.name == "--video") {
             auto v = value();
@@ -99,6 +101,7 @@ std::string UsageText() {
     return "usage: zandrel3 [-options] [--windowed[=SCALE]] [--data DIR] [--user-dir DIR]\n"
            "                [--video offscreen] [--audio none|sdl|wav:FILE]\n"
            "                [--frames N] [--fixed-step MS] [--record FILE] [--replay FILE] [--trace FILE]\n"
+           "                [--watch REPLAYFILE]\n"
            "                [--lobby-host[=PORT] | --lobby-join ADDRESS[:PORT]] [--help] [--version]\n"
            "\n"
            "  -options            choose the display mode before the game starts\n"
@@ -112,6 +115,7 @@ std::string UsageText() {
            "  --record FILE       record every input event to FILE\n"
            "  --replay FILE       play the input events of FILE instead of the devices\n"
            "  --trace FILE        write a state hash of every match frame to FILE\n"
+           "  --watch REPLAYFILE  play a kept match again, then go on to the title menu\n"
            "  --lobby-host[=PORT] start as the host of a network game\n"
            "  --lobby-join ADDR   start by joining the network game at ADDR[:PORT]\n";
 }

@@ -23,6 +23,7 @@ struct CommandLine {
     std::optional<std::string> recordFile;
     std::optional<std::string> replayFile;
     std::optional<std::string> traceFile;
+    std::optional<std::string> watchFile;   // --watch REPLAYFILE
     bool lobbyHost = false;
     std::uint16_t lobbyHostPort = 0;  // --lobby-host=PORT; 0: the game's default port
     std::optional<std::string> lobbyJoin;

@@ -31,6 +31,8 @@ constexpr std::array kStateNames{
     Z3_STATE(MatchFadeOutState),
     Z3_STATE(FadeState), Z3_STATE(MatchEndState), Z3_STATE(MatchToMenuStep), Z3_STATE(MatchToSetupStep),
     Z3_STATE(MatchToQuitStep),
+    Z3_STATE(WatchEnterState), Z3_STATE(WatchState), Z3_STATE(WatchToResultsStep), Z3_STATE(WatchToMenuStep),
+    Z3_STATE(VersusToWatchStep), Z3_STATE(MenuToWatchStep),
     Z3_STATE(StageStoryEnterState), Z3_STATE(StageStoryState), Z3_STATE(StoryFadeOutState), Z3_STATE(StoryToSetupStep),
     Z3_STATE(FinalStoryEnterState), Z3_STATE(FinalStoryState), Z3_STATE(FinalStoryFadeOutState),
     Z3_STATE(FinalStoryToMenuStep),

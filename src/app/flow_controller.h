@@ -88,6 +88,14 @@ void MatchToMenuStep(FlowController& flow);
 void MatchToSetupStep(FlowController& flow);
 void MatchToQuitStep(FlowController& flow);
 
+// Watching a replay (replay_states.cpp).
+void WatchEnterState(FlowController& flow);
+void WatchState(FlowController& flow);
+void WatchToResultsStep(FlowController& flow);
+void WatchToMenuStep(FlowController& flow);
+void VersusToWatchStep(FlowController& flow);
+void MenuToWatchStep(FlowController& flow);
+
 // Tournament stories and credits.
 void StageStoryEnterState(FlowController& flow);
 void StageStoryState(FlowController& flow);

@@ -3,6 +3,7 @@
 #include "app/app.h"
 #include "app/command_line.h"
 #include "app/game_trace.h"
+#include "app/replay_states.h"
 #include "app/run_options.h"
 #include "core/frame_clock.h"
 #include "input/input_recorder.h"
@@ -44,7 +45,7 @@ int main(int argc, char** argv) {
     g_run.userDir = FindUserDir(cl);
     // Paths from the command line are taken against the starting directory, before the program
     // moves into its data directory.
-    for (auto* path : {&g_run.cl.recordFile, &g_run.cl.replayFile, &g_run.cl.traceFile}) {
+    for (auto* path : {&g_run.cl.recordFile, &g_run.cl.replayFile, &g_run.cl.traceFile, &g_run.cl.watchFile}) {
         if (*path) *path = AbsoluteFromStart(**path).string();
     }
     if (g_run.cl.audio == AudioChoice::WavFile) g_run.cl.audioWavFile = AbsoluteFromStart(g_run.cl.audioWavFile).string();
@@ -57,6 +58,15 @@ int main(int argc, char** argv) {
                                                 : g_inputRecorder.StartReplay(*g_run.cl.replayFile);
         if (!r.ok) {
             std::fprintf(stderr, "zandrel3: %s\n", r.message.c_str());
+            return 2;
+        }
+    }
+
+    // A replay that cannot be played is refused before a window opens: nothing is played.
+    if (g_run.cl.watchFile) {
+        std::string error;
+        if (!WatchFile(*g_run.cl.watchFile, WatchReturn::TitleMenu, error)) {
+            std::fprintf(stderr, "zandrel3: %s: %s\n", g_run.cl.watchFile->c_str(), error.c_str());
             return 2;
         }
     }

@@ -4,6 +4,7 @@
 #include "app/game_trace.h"
 #include "app/match_in_game.h"
 #include "app/match_pads.h"
+#include "app/replay_states.h"
 #include "app/run_options.h"
 #include "app/screen_steps.h"
 #include "core/frame_clock.h"
@@ -57,6 +58,8 @@ constexpr int kExitMenuSlot = 4;
 
 std::unique_ptr<Match> g_match;
 std::uint64_t tracedMatchFrames = 0;
+// The presses the boards took in this frame's input update, for the replay.
+std::array<BoardPresses, 2> framePresses{};
 
 // A network match with the ROLLBACK netcode: the match runs ahead on our own presses and is
 // corrected when the peer's arrive. Its frames are always this long, on both machines.
@@ -101,7 +104,12 @@ void MatchInputUpdate() {
     } else {
         MapMatchKeys(g_input, InputOf(g_match->Board(1)), InputOf(g_match->Board(2)), g_clock.frameDelta);
     }
-    for (PlayerBoard& board : g_match->boards) PullActionPresses(g_input, board);
+    for (std::size_t i = 0; i < 2; ++i) {
+        PlayerBoard& board = g_match->boards[i];
+        const ActionPresses before = board.presses;
+        PullActionPresses(g_input, board);
+        framePresses[i] = PressesTaken(before, board.presses);
+    }
 }
 
 void ArmMatchKeys() {
@@ -253,6 +261,8 @@ void CheckTurnEnd() {
 // A frame both machines played with both boards' real presses: it goes into the trace and its
 // hash to the peer. (A replay recorder takes the confirmed presses here too.)
 void RollbackFrameConfirmed(void*, const ConfirmedFrame& frame) {
+    // The replay holds what both machines agreed, never a guess a correction took back.
+    ReplayMatchFrame(kRollbackFrameMs, {frame.presses[0].count, frame.presses[1].count});
     g_trace.MatchFrame(frame.frame, frame.stateHash);
     NetRollbackConfirmedHash(frame.frame, frame.stateHash);
 }
@@ -317,6 +327,7 @@ void ToggleComputerControl(Match& match, int playerNumber) {
     PlayerBoard& board = match.Board(playerNumber);
     board.isComputer = !board.isComputer;
     PlanAnew(board);
+    ReplayComputerToggled(playerNumber, static_cast<std::uint32_t>(match.frames));
 }
 
 void MatchEnterState(FlowController& flow) {
@@ -334,7 +345,9 @@ void MatchEnterState(FlowController& flow) {
     g_trace.Line(g_framesRun, "match seed " + std::to_string(MatchRandom.seed) + " arena " + std::to_string(g_game.arena) +
                                   " characters " + std::to_string(g_game.character[0]) + " " +
                                   std::to_string(g_game.character[1]));
-    g_match->SetUp(SetupFromGame(), MatchRandom);
+    const MatchSetup setup = SetupFromGame();
+    g_match->SetUp(setup, MatchRandom);
+    ReplayMatchBegins(setup, MatchRandom.seed);
     InstallSoundHooks(g_match->hooks);
     InstallRumbleHooks(*g_match, g_match->hooks);
     InstallComputerPlayer(*g_match, g_input);
@@ -377,12 +390,15 @@ void MatchState(FlowController& flow) {
     InfoPanelStep();
     // Every frame advances the match, in a network match by the lockstep's fixed frame length;
     // the step flag only marks a turn boundary, where the exit menu and the test keys may act.
+    // A rollback match records and traces its confirmed frames as they are confirmed.
     if (g_rollback) {
         RollbackFrame();
     } else {
+        ReplayMatchFrame(g_clock.frameDelta, framePresses);
         g_match->Update(g_clock.frameDelta);
+        ReplayAfterFrame(*g_match);
     }
-    // A rollback match traces its confirmed frames as they are confirmed.
+    framePresses = {};
     if (!g_rollback && g_match->frames != tracedMatchFrames) {
         tracedMatchFrames = g_match->frames;
         g_trace.MatchFrame(g_match->frames, HashMatchState(*g_match));
@@ -414,6 +430,7 @@ void MatchState(FlowController& flow) {
         if (g_rollback->EndedAt()) {
             NetRollbackSendFinal(g_rollback->RemoteKnown(), g_rollback->Current());
             g_rollback->SettleAtEnd();
+            ReplayAfterFrame(*g_match);
             RumbleLoser(*g_match);
             ReleaseMouse();
             Leave(flow, &MatchEndState);
@@ -516,6 +533,7 @@ void MatchEndState(FlowController& flow) {
                                   std::to_string(g_game.playerScore[0]) + " " + std::to_string(g_game.playerScore[1]));
     g_game.matchOver = false;
     if (g_settings.DemoMode) g_settings.DemoContinueRequest = g_settings.DemoStopRequest = false;
+    ReplayMatchEnds(*g_match);
     if (leaveNetworkGameAfterResult) {
         leaveNetworkGameAfterResult = false;
         MatchToMenuStep(flow);

@@ -1,6 +1,8 @@
 // The title menu: its build, its frame, the main menu codes and the demo key.
 #include "app/cycle_steps.h"
 #include "app/game_trace.h"
+#include "app/replay_states.h"
+#include "app/run_options.h"
 #include "app/screen_steps.h"
 #include "core/frame_clock.h"
 #include "core/game_state.h"
@@ -10,6 +12,7 @@
 #include "frontend/lobby_page.h"
 #include "frontend/menu_pages.h"
 #include "frontend/options_pages.h"
+#include "frontend/replays_page.h"
 #include "gfx/screen_layers.h"
 #include "input/input_system.h"
 #include "net/net_flow.h"
@@ -31,7 +34,7 @@ enum MenuCode : std::uint32_t {
     kCodeSoundPage = 16, kCodeHighsPage = 17, kCodeReturnC = 18, kCodeOptionsFromGame = 19,
     kCodeOptionsFromSound = 20, kCodeHighsClosed = 21, kCodeKeysPage = 22, kCodeOptionsFromKeys = 23,
     kCodeDemoContinue = 26, kCodeDemoStop = 27, kCodeLobbyCreate = 28, kCodeLobbyJoin = 29,
-    kCodeTwoPlayerFromNetwork = 30,
+    kCodeTwoPlayerFromNetwork = 30, kCodeReplaysPage = 31,
 };
 
 constexpr int kDemoStartSound = 17;
@@ -86,9 +89,34 @@ void StartNetworkGame(FlowController& flow, bool host) {
     flow.afterTransition = &MenuToSetupStep;
 }
 
+void ShowReplaysPage(std::size_t first) {
+    g_layers.menu.Clear();
+    BuildReplaysPage(g_run.userDir, first, kCodeReturnA);
+    g_trace.Line(g_framesRun, "replays page " + std::to_string(ReplaysListed()) + " listed");
+}
+
+// A replay chosen on the REPLAYS page is watched; one that cannot be read after all (removed or
+// damaged since the page was built) leaves the page as it is, now showing why.
+void WatchChosenReplay(FlowController& flow, std::uint32_t code) {
+    std::string error;
+    const auto path = ReplayOfCode(code);
+    if (path && WatchFile(*path, WatchReturn::ReplaysPage, error)) {
+        flow.current = &MenuFadeOutState;
+        flow.afterTransition = &MenuToWatchStep;
+        return;
+    }
+    ShowReplaysPage(0);
+}
+
 // Returns false for a code the menu does not know.
 bool HandleMenuCode(FlowController& flow, std::uint32_t code) {
+    if (code >= kReplayEntryCode) {
+        WatchChosenReplay(flow, code);
+        return true;
+    }
     switch (code) {
+    case kCodeReplaysPage: ShowReplaysPage(0); break;
+    case kReplayMoreCode: ShowReplaysPage(NextReplaysPageStart()); break;
     case kCodeOnePlayerPage: ShowMenuPage(MenuPage::OnePlayer); break;
     case kCodeTwoPlayerPage: case kCodeTwoPlayerFromNetwork: ShowMenuPage(MenuPage::TwoPlayers); break;
     case kCodeOptionsPage: case kCodeOptionsFromGame: case kCodeOptionsFromSound: case kCodeOptionsFromKeys:
@@ -186,6 +214,7 @@ void BuildTitleMenuScreen() {
         g_trace.Line(g_framesRun, "highscore rank " + std::to_string(g_game.highScoreRank));
         BuildHighScorePage(g_game.highScoreRank);
     }
+    else if (ReturnToReplaysPage()) BuildReplaysPage(g_run.userDir, 0, kCodeReturnA);
     else BuildMenuPage(MenuPage::Title);
     PlayMusicTrack(0);
     if (g_game.highScorePending) g_sound.playEffectCentred(kNewHighScoreSound);
@@ -253,6 +282,10 @@ void MenuToStoryStep(FlowController& flow) {
 void MenuToSetupStep(FlowController& flow) {
     MenuTeardown();
     flow.current = &SetupEnterState;
+}
+void MenuToWatchStep(FlowController& flow) {
+    MenuTeardown();
+    flow.current = &WatchEnterState;
 }
 void MenuToMenuStep(FlowController& flow) {
     MenuTeardown();

@@ -7,6 +7,7 @@
 #include "data/settings_file.h"
 #include "frontend/display_check.h"
 #include "app/cycle_steps.h"
+#include "app/replay_states.h"
 #include "gfx/graphics_device.h"
 #include "gfx/screen_layers.h"
 #include "input/input_devices.h"
@@ -74,7 +75,7 @@ void StartState(FlowController& flow) {
         return;
     }
     InitSubsystems();
-    flow.current = g_app.showDisplayDialog ? &DisplayCheckEnterState : &LogoEnterState;
+    flow.current = g_app.showDisplayDialog ? &DisplayCheckEnterState : WatchPending() ? &WatchEnterState : &LogoEnterState;
 }
 
 void QuitState(FlowController&) {

@@ -1,6 +1,7 @@
 // The versus and results screen between player selection and a match, and after each match.
 #include "app/cycle_steps.h"
 #include "app/game_trace.h"
+#include "app/replay_states.h"
 #include "app/screen_steps.h"
 #include "core/frame_clock.h"
 #include "core/game_state.h"
@@ -87,7 +88,7 @@ void VersusEnterState(FlowController& flow) {
     ResetMouseArea();
     ResetScreenResult();
     LoadScreenFonts();
-    BuildVersusScreen(afterMatch ? g_game.lastWinner : 0, afterMatch);
+    BuildVersusScreen(afterMatch ? g_game.lastWinner : 0, afterMatch, afterMatch && LastMatchReplayed());
     CreateScreenLayers(true);
     RandomScreenFadeIn(flow);
     PlayMusicTrack(music);
@@ -115,6 +116,8 @@ void VersusState(FlowController& flow) {
         LeaveTo(flow, alone ? StepWithoutPeer() : &NextMatchState, versusFirst);
     } else if (code == 3) {
         LeaveTo(flow, &VersusToMenuStep, versusFirst);
+    } else if (code == 4 && WatchLastMatch()) {
+        LeaveTo(flow, &VersusToWatchStep, versusFirst);
     } else {
         LeaveOnLostPeer(flow, versusFirst);
     }
@@ -147,6 +150,11 @@ void VersusToMenuStep(FlowController& flow) {
     VersusTeardown();
     HighScoreCheck();
     flow.current = &MenuEnterState;
+}
+
+void VersusToWatchStep(FlowController& flow) {
+    VersusTeardown();
+    flow.current = &WatchEnterState;
 }
 
 void VersusToSetupStep(FlowController& flow) {

@@ -10,7 +10,7 @@ namespace z3 {
 namespace {
 
 // Hotkeys are key codes: "1" 2, "2" 3, "O" 24, "T" 20, "P" 25, "N" 49, "G" 34, "S" 31, "K" 37,
-// "H" 35, "C" 46, "J" 36.
+// "H" 35, "C" 46, "J" 36, "R" 19.
 struct MenuPageLayout {
     MenuPage page;
     std::int32_t buttonWidth;
@@ -21,7 +21,7 @@ struct MenuPageLayout {
 };
 
 constexpr MenuPageLayout kMenuPages[] = {
-    {MenuPage::Title, 136, 3, {{{"1PLAYER", 1, 2}, {"2PLAYERS", 2, 3}, {"OPTIONS", 3, 24}}}, 4, true},
+    {MenuPage::Title, 136, 4, {{{"1PLAYER", 1, 2}, {"2PLAYERS", 2, 3}, {"OPTIONS", 3, 24}, {"REPLAYS", 31, 19}}}, 4, true},
     {MenuPage::OnePlayer, 152, 3, {{{"1PLAYER", 0, 0}, {"TOURNAMENT", 5, 20}, {"PRACTICE", 6, 25}}}, 7, false},
     {MenuPage::TwoPlayers, 152, 4,
      {{{"2PLAYERS", 0, 0}, {"TOURNAMENT", 9, 20}, {"PRACTICE", 8, 25}, {"NETWORK", 10, 49}}}, 11, false},

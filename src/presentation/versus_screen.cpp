@@ -9,6 +9,9 @@
 #include "gfx/screen_layers.h"
 #include "gfx/text_mesh.h"
 #include "gfx/text_object.h"
+#include "input/input_system.h"
+#include "input/key_code.h"
+#include "sound/sound_system.h"
 #include "net/net_session.h"
 #include "net/network_log.h"
 #include "presentation/character_head.h"
@@ -329,7 +332,31 @@ std::vector<LogLine> ChatBoxLines(std::size_t count) {
     return lines;
 }
 
-void BuildVersusScreen(int winner, bool afterMatch) {
+// WATCH, in the title bar above the GO button: dim until the pointer is over it.
+constexpr std::int32_t kWatchY = 16;
+constexpr std::uint32_t kWatchResult = 4;
+constexpr KeyCode kWatchKey = 17;   // "W"
+constexpr ObjectRect kWatchHitBox{-62, -16, 124, 32};
+
+void WatchButton(ScreenObject& object) {
+    const bool over = object.MouseOver();
+    object.opacity.target = over ? 100 : 70;
+    const bool clicked = over && g_input.IsPressed(keys::MouseB1);
+    if (!clicked && !g_input.IsPressed(kWatchKey)) return;
+    g_input.Take(clicked ? keys::MouseB1 : kWatchKey);
+    g_sound.playEffectCentred(4);
+    ScreenResult = kWatchResult;
+    object.behaviour = nullptr;
+}
+
+void AddWatchButton() {
+    TextObject* watch = AddText(g_layers.main, kPanelFont, "WATCH", kGoX, kWatchY, 70, true);
+    watch->bounds = kWatchHitBox;
+    watch->opacity.Set(70);
+    watch->behaviour = &WatchButton;
+}
+
+void BuildVersusScreen(int winner, bool afterMatch, bool watchable) {
     // Each visit's chat box starts blank.
     g_networkLog.Clear();
     const VersusSides sides = VersusSideTexts(winner, afterMatch, g_game.character[0], g_game.character[1]);
@@ -345,6 +372,7 @@ void BuildVersusScreen(int winner, bool afterMatch) {
     AddHeads();
     AddScreenPicture(layer, "FOND-TITRE", 320, kTitleBarY);
     CreateGoButton(1, kGoX, kGoY, GoButtonMode::Versus);
+    if (watchable) AddWatchButton();
     AddPlatesAndLabels();
     AddDialogueFrames();
     if (g_game.NetGame) {

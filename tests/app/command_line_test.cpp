@@ -28,6 +28,8 @@ TEST(CommandLine, ValuesInlineOrFollowing) {
     EXPECT_EQ(*Parse({"--windowed=3"}).options->windowedScale, 3u);
     EXPECT_EQ(Parse({"--lobby-host=4000"}).options->lobbyHostPort, 4000u);
     EXPECT_EQ(Parse({"--lobby-host"}).options->lobbyHostPort, 0u) << "the default port";
+    EXPECT_EQ(*Parse({"--watch", "Replays/000001.z3r"}).options->watchFile, "Replays/000001.z3r");
+    EXPECT_FALSE(Parse({"--watch"}).options) << "a replay file is needed";
 }
 
 TEST(CommandLine, WrongArgumentsAreRefused) {

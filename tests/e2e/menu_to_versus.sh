@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# From the title to a match with the mouse alone: a key skips the logos; 1PLAYER and PRACTICE are
-# clicked where the title menu shows them; on the player selection player 1's next button twice,
+# From the title to a match with the mouse alone: a key skips the logos; 1PLAYER (the first of four
+# title rows) and PRACTICE are clicked where the title menu shows them; on the player selection
+# player 1's next button twice,
 # the arena's next button and player 2's previous button choose characters 2 and 18 and arena 1;
 # GO leads to the versus screen, whose GO starts the match with those choices.
 source "$(dirname "$0")/lib.sh"
@@ -8,7 +9,7 @@ source "$(dirname "$0")/lib.sh"
 click() { echo "$1 pointer $2 $3"; echo "$(( $1 + 2 )) button down 1"; echo "$(( $1 + 4 )) button up 1"; }
 
 write_replay "$WORK/tour.rec" "$(press RETURN 10)" \
-    "$(click 110 320 365)" \
+    "$(click 110 320 333)" \
     "$(click 180 320 429)" \
     "$(click 300 210 229)" "$(click 310 210 229)" \
     "$(click 320 374 229)" \

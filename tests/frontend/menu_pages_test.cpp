@@ -75,7 +75,8 @@ TEST_F(MenuPages, HotkeysRaiseThePagesCodes) {
     };
     const Case cases[] = {
         {MenuPage::Title, 2, 1},       {MenuPage::Title, 3, 2},       {MenuPage::Title, 24, 3},
-        {MenuPage::Title, 1, 4},       {MenuPage::OnePlayer, 20, 5},  {MenuPage::OnePlayer, 25, 6},
+        {MenuPage::Title, 19, 31},     {MenuPage::Title, 1, 4},       {MenuPage::OnePlayer, 20, 5},
+        {MenuPage::OnePlayer, 25, 6},
         {MenuPage::OnePlayer, 1, 7},   {MenuPage::TwoPlayers, 20, 9}, {MenuPage::TwoPlayers, 25, 8},
         {MenuPage::TwoPlayers, 49, 10}, {MenuPage::TwoPlayers, 1, 11}, {MenuPage::Options, 34, 15},
         {MenuPage::Options, 31, 16},   {MenuPage::Options, 37, 22},   {MenuPage::Options, 35, 17},

@@ -6,6 +6,7 @@
 
 #include "core/random_generator.h"
 #include "input/board_keys.h"
+#include "match/replay/replay_recorder.h"
 #include "match/runner/cpu_headless.h"
 #include "match/runner/headless_scene.h"
 #include "match/rules/final_score.h"
@@ -60,6 +61,14 @@ MatchRunResult RunMatch(MatchRunConfig& config) {
     std::optional<HeadlessScene> scene;
     if (config.withScene) scene.emplace(*match);
 
+    if (config.recorder) {
+        ReplayFile header = ReplayHeaderFor(config.setup, config.seed);
+        header.neutralMoods = !computerKeys->installed;
+        header.takeEveryBonus = config.takeEveryBonus;
+        config.recorder->Begin(std::move(header));
+    }
+    std::array<ActionPresses, 2> held{match->boards[0].presses, match->boards[1].presses};
+
     MatchRunResult result;
     while (!match->matchOver && match->frames < config.maxFrames) {
         // Presses reach the boards once "PLAY!" has gone: none pile up during the start banner.
@@ -70,11 +79,18 @@ MatchRunResult RunMatch(MatchRunConfig& config) {
         taps.Deliver(*match);
         computerKeys->Feed(*match, config.stepMs);
         if (scene) scene->BeforeMatch(config.stepMs);
+        if (config.recorder) {
+            config.recorder->Frame(config.stepMs, {PressesTaken(held[0], match->boards[0].presses),
+                                                   PressesTaken(held[1], match->boards[1].presses)});
+        }
         match->Update(config.stepMs);
+        held = {match->boards[0].presses, match->boards[1].presses};
+        if (config.recorder) config.recorder->AfterFrame(*match);
         if (config.trace) config.trace->Write(match->frames, HashMatchState(*match));
         if (scene) scene->AfterMatch();
     }
 
+    if (config.recorder) result.replay = config.recorder->Finish(*match);
     result.finished = match->matchOver != 0;
     result.frames = match->frames;
     result.stateHash = HashMatchState(*match);

@@ -3,12 +3,14 @@
 #include <cstdint>
 #include <optional>
 
+#include "match/replay/replay_file.h"
 #include "match/runner/input_script.h"
 #include "match/rules/match.h"
 
 namespace z3 {
 
 class MatchTrace;
+class ReplayRecorder;
 
 // A whole match without a window: both boards fed by scripts, at a fixed frame step.
 struct MatchRunConfig {
@@ -27,6 +29,8 @@ struct MatchRunConfig {
     // Runs the match scene as the game does (camera, boards, banners), drawn on the null graphics
     // backend unless a device exists: the trace must not change.
     bool withScene = false;
+    // Writes the match down as a replay when set (Begin is called by the run).
+    ReplayRecorder* recorder = nullptr;
 };
 
 struct MatchRunResult {
@@ -38,6 +42,7 @@ struct MatchRunResult {
     std::uint64_t frames = 0;
     std::uint64_t stateHash = 0;
     std::array<std::uint32_t, 60> bonusLaunched{};   // dispatched bonuses per code
+    ReplayFile replay;             // the match written down, when the run had a recorder
 };
 
 // Each character reacts with one head animation of each kind 1..5: the draws a match makes for

@@ -1,0 +1,344 @@
+// The watch screen: a kept match played again in the match scene, with the bar of its time, its
+// speed and its keys; and the keeping of every match played in Replays/.
+#include "app/replay_states.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <memory>
+#include <optional>
+
+#include "app/command_line.h"
+#include "app/flow_controller.h"
+#include "app/game_trace.h"
+#include "app/run_options.h"
+#include "app/screen_steps.h"
+#include "core/frame_clock.h"
+#include "core/game_state.h"
+#include "data/game_tables.h"
+#include "data/settings_file.h"
+#include "gfx/filter_table.h"
+#include "gfx/screen_layers.h"
+#include "gfx/text_mesh.h"
+#include "gfx/text_object.h"
+#include "input/input_system.h"
+#include "input/key_code.h"
+#include "match/replay/replay_folder.h"
+#include "match/replay/replay_player.h"
+#include "match/rules/final_score.h"
+#include "match/rules/state_hash.h"
+#include "match/scene/match_scene.h"
+#include "match/scene/match_wiring.h"
+#include "sound/sound_system.h"
+
+namespace z3 {
+
+namespace {
+
+// ---- Keeping every match ----
+
+ReplayRecorder g_recorder;
+std::optional<std::filesystem::path> g_lastReplay;   // the file of the match just played
+
+std::string GameVersion() {
+    std::string v = VersionText();
+    v.erase(std::remove(v.begin(), v.end(), '\n'), v.end());
+    const std::size_t space = v.rfind(' ');
+    return space == std::string::npos ? v : v.substr(space + 1);
+}
+
+// ---- Watching ----
+
+// The speeds UP and DOWN step through, as a fraction of real time.
+struct Speed {
+    std::uint32_t num, den;
+    const char* label;
+};
+constexpr std::array<Speed, 6> kSpeeds{{{1, 4, "1/4x"}, {1, 2, "1/2x"}, {1, 1, "1x"}, {2, 1, "2x"}, {4, 1, "4x"}, {8, 1, "8x"}}};
+constexpr std::size_t kNormalSpeed = 2;
+constexpr std::uint64_t kSeekMs = 10'000;
+// At 8x a display frame plays about eight match frames; a long display frame never plays more
+// than this at once, so the screen keeps up.
+constexpr int kMostFramesAtOnce = 64;
+constexpr int kBarY = 466;
+constexpr std::int32_t kStatusX = 8, kKeysX = 418;
+constexpr std::int32_t kStatusScale = 60, kKeysScale = 46;
+constexpr std::uint32_t kBarColour = 0xFFE8E8FFu;
+constexpr std::uint32_t kKeptColour = 0xFFFFD860u;
+// After the last frame a watch that returns by itself holds the end for this long.
+constexpr std::uint32_t kEndHoldMs = 2500;
+constexpr KeyCode kKeepKey = 37;   // "K"
+
+struct Watch {
+    std::unique_ptr<ReplayPlayer> player;
+    std::filesystem::path file;
+    bool kept = false;
+    WatchReturn after = WatchReturn::TitleMenu;
+    std::size_t speed = kNormalSpeed;
+    bool paused = false;
+    std::uint64_t budgetMs = 0;      // display time owed to the match, times the speed's denominator
+    std::uint32_t endHeldMs = 0;
+    std::array<TextObject*, 2> status{};   // shadow, text
+    std::array<TextObject*, 2> keys{};
+    std::uint32_t meshNumber = 0;
+};
+
+std::optional<ReplayFile> g_pendingWatch;
+std::filesystem::path g_pendingFile;
+bool g_pendingKept = false;
+WatchReturn g_pendingReturn = WatchReturn::TitleMenu;
+bool g_returnToPage = false;
+Watch g_watch;
+bool watchFirst = false;
+
+std::string Clock(std::uint64_t ms) {
+    char text[16];
+    const std::uint64_t s = ms / 1000;
+    std::snprintf(text, sizeof text, "%u:%02u", static_cast<unsigned>(s / 60), static_cast<unsigned>(s % 60));
+    return text;
+}
+
+// The bar: where the match stands and how fast it plays on the left, the keys on the right.
+std::string StatusText() {
+    const ReplayPlayer& p = *g_watch.player;
+    std::string text = Clock(p.ElapsedMs()) + " / " + Clock(p.Replay().LengthMs()) + "  ";
+    text += p.AtEnd() ? "END" : g_watch.paused ? "PAUSED" : kSpeeds[g_watch.speed].label;
+    return text;
+}
+std::string KeysText() {
+    return std::string("SPACE pause  < > 10 s  UP DOWN speed  K ") + (g_watch.kept ? "kept" : "keep") + "  ESC back";
+}
+
+void BarStays(ScreenObject&) {}
+
+TextObject* AddBarText(const std::string& text, std::int32_t x, std::int32_t y, std::int32_t scale, bool centred,
+                       std::uint32_t colour) {
+    auto* t = g_layers.overlay.Make<TextObject>();
+    t->screenSpace = true;
+    t->SetFont("FONT-3");
+    t->SetMeshName("REPLAY-BAR" + std::to_string(g_watch.meshNumber++));
+    CreateTextMesh(t->meshName, "FONT-3");
+    t->centreX = centred;
+    t->centreY = true;
+    t->Place(x, y);
+    t->scale.Set(scale);
+    t->colour = colour;
+    t->colourMode = 3;
+    t->SetText(text);
+    // The overlay lets go of objects without a behaviour; the bar stays while the screen lasts.
+    t->behaviour = &BarStays;
+    return t;
+}
+
+void BuildBar() {
+    const std::uint32_t colour = g_watch.kept ? kKeptColour : kBarColour;
+    g_watch.status = {AddBarText(StatusText(), kStatusX + 1, kBarY + 1, kStatusScale, false, 0xFF000000u),
+                      AddBarText(StatusText(), kStatusX, kBarY, kStatusScale, false, colour)};
+    g_watch.keys = {AddBarText(KeysText(), kKeysX + 1, kBarY + 1, kKeysScale, true, 0xFF000000u),
+                    AddBarText(KeysText(), kKeysX, kBarY, kKeysScale, true, colour)};
+}
+
+void RefreshBar() {
+    for (TextObject* t : g_watch.status) t->SetText(StatusText());
+    for (TextObject* t : g_watch.keys) t->SetText(KeysText());
+    const std::uint32_t colour = g_watch.kept ? kKeptColour : kBarColour;
+    g_watch.status[1]->colour = g_watch.keys[1]->colour = colour;
+}
+
+void Seek(std::int64_t byMs) {
+    ReplayPlayer& p = *g_watch.player;
+    const std::int64_t now = static_cast<std::int64_t>(p.ElapsedMs());
+    const std::uint64_t target = static_cast<std::uint64_t>(std::max<std::int64_t>(0, now + byMs));
+    p.SeekTo(p.FrameAtMs(target));
+    if (p.AtEnd()) p.Settle();
+    // The scene mirrors the rule state every frame: it shows the new frame as it stands, without
+    // flying its intro again.
+    g_watch.budgetMs = 0;
+    g_trace.Line(g_framesRun, "watch seek frame " + std::to_string(p.FramesPlayed()) + " hash " +
+                                  std::to_string(HashMatchState(p.Current())));
+}
+
+void KeepWatched() {
+    if (g_watch.kept || g_watch.file.empty()) return;
+    if (auto kept = KeepReplay(g_run.userDir, g_watch.file)) {
+        g_watch.file = *kept;
+        g_watch.kept = true;
+        if (g_lastReplay && g_lastReplay->filename() == kept->filename()) g_lastReplay = *kept;
+        g_sound.playEffectCentred(13);
+        g_trace.Line(g_framesRun, "watch kept " + kept->filename().string());
+    }
+}
+
+bool Taken(KeyCode key) {
+    if (!g_input.IsPressed(key)) return false;
+    g_input.Take(key);
+    return true;
+}
+
+void PlayOn(std::uint32_t displayMs) {
+    ReplayPlayer& p = *g_watch.player;
+    if (g_watch.paused || p.AtEnd()) return;
+    const Speed& s = kSpeeds[g_watch.speed];
+    g_watch.budgetMs += static_cast<std::uint64_t>(displayMs) * s.num;
+    for (int n = 0; n < kMostFramesAtOnce && !p.AtEnd(); ++n) {
+        const std::uint64_t next = static_cast<std::uint64_t>(p.Replay().deltas[p.FramesPlayed()]) * s.den;
+        if (g_watch.budgetMs < next) break;
+        g_watch.budgetMs -= next;
+        p.Step();
+        g_trace.MatchFrame(p.FramesPlayed(), HashMatchState(p.Current()));
+    }
+    if (p.AtEnd()) {
+        p.Settle();
+        g_trace.Line(g_framesRun, std::string("watch end ") + (p.MatchesRecording() ? "same" : "differs"));
+    }
+}
+
+void LeaveWatch(FlowController& flow) {
+    watchFirst = false;
+    flow.current = &MatchFadeOutState;
+    flow.afterTransition = g_watch.after == WatchReturn::Results ? &WatchToResultsStep : &WatchToMenuStep;
+}
+
+void WatchTeardown() {
+    DestroyMatchScene();
+    TearDownScreen({.overlay = true, .stopMusic = true});
+    g_watch.player.reset();
+    g_watch.status = {};
+    g_watch.keys = {};
+}
+
+bool StartWatching(ReplayFile replay, const std::filesystem::path& file, bool kept, WatchReturn after) {
+    g_pendingWatch = std::move(replay);
+    g_pendingFile = file;
+    g_pendingKept = kept;
+    g_pendingReturn = after;
+    return true;
+}
+
+} // namespace
+
+void ReplayMatchBegins(const MatchSetup& setup, std::uint32_t seed) {
+    g_lastReplay.reset();
+    // A demo match is kept only when the player asked for it.
+    if (g_settings.DemoMode && !g_settings.replayDemos) {
+        g_recorder.Cancel();
+        return;
+    }
+    ReplayFile header = ReplayHeaderFor(setup, seed);
+    header.gameVersion = GameVersion();
+    header.date = static_cast<std::uint64_t>(std::time(nullptr));
+    header.gameType = static_cast<std::uint8_t>(std::clamp(g_game.GameMode, 0, 3));
+    header.demo = g_settings.DemoMode;
+    g_recorder.Begin(std::move(header));
+}
+
+void ReplayMatchFrame(std::uint32_t delta, const std::array<BoardPresses, 2>& presses) { g_recorder.Frame(delta, presses); }
+
+void ReplayAfterFrame(const Match& match) { g_recorder.AfterFrame(match); }
+
+void ReplayComputerToggled(int playerNumber, std::uint32_t afterFrame) { g_recorder.ToggleComputer(playerNumber, afterFrame); }
+
+void ReplayMatchEnds(const Match& match) {
+    if (!g_recorder.Recording()) return;
+    const ReplayFile replay = g_recorder.Finish(match);
+    g_lastReplay = SaveReplay(g_run.userDir, replay);
+    if (g_lastReplay) g_trace.Line(g_framesRun, "replay saved " + g_lastReplay->filename().string());
+    else std::fprintf(stderr, "zandrel3: could not write the replay of this match into %s\n", (g_run.userDir / "Replays").c_str());
+}
+
+bool LastMatchReplayed() { return g_lastReplay.has_value(); }
+
+bool WatchLastMatch() {
+    if (!g_lastReplay) return false;
+    std::string error;
+    return WatchFile(*g_lastReplay, WatchReturn::Results, error);
+}
+
+bool WatchFile(const std::filesystem::path& path, WatchReturn after, std::string& error) {
+    ReplayReadResult read = ReadReplayFile(path);
+    if (!read.replay) {
+        error = read.error;
+        return false;
+    }
+    const bool kept = path.parent_path().filename() == "Kept";
+    return StartWatching(std::move(*read.replay), path, kept, after);
+}
+
+bool ReturnToReplaysPage() {
+    const bool page = g_returnToPage;
+    g_returnToPage = false;
+    return page;
+}
+
+bool WatchPending() { return g_pendingWatch.has_value(); }
+
+void WatchEnterState(FlowController& flow) {
+    flow.current = &WatchState;
+    if (!g_pendingWatch) {
+        flow.current = &MenuEnterState;
+        return;
+    }
+    ArmMenuKeys();
+    ResetMouseArea();
+    ResetScreenResult();
+    LoadScreenFonts();
+    g_watch = Watch{};
+    g_watch.file = g_pendingFile;
+    g_watch.kept = g_pendingKept;
+    g_watch.after = g_pendingReturn;
+    g_watch.player = std::make_unique<ReplayPlayer>(std::move(*g_pendingWatch), &InstallSoundHooks);
+    g_pendingWatch.reset();
+    const ReplayFile& r = g_watch.player->Replay();
+    const std::string filter = g_tables.filterTableName[r.arena];
+    LoadFilterTable(g_arenaFilter, filter.empty() ? std::string() : "TEXTE/" + filter);
+    g_trace.Line(g_framesRun, "watch seed " + std::to_string(r.seed) + " arena " + std::to_string(r.arena) + " characters " +
+                                  std::to_string(r.characters[0]) + " " + std::to_string(r.characters[1]) + " frames " +
+                                  std::to_string(r.Frames()));
+    CreateMatchScene(g_watch.player->Current());
+    BuildBar();
+    CreateScreenLayers(false);
+    RandomScreenFadeIn(flow);
+    PlayMusicTrack(ArenaMusic[r.arena]);
+}
+
+void WatchState(FlowController& flow) {
+    BeginScreenFrame(watchFirst);
+    if (g_layers.camera) g_layers.camera->Update();
+    if (Taken(keys::Escape)) {
+        LeaveWatch(flow);
+    } else {
+        if (Taken(keys::Space)) g_watch.paused = !g_watch.paused;
+        if (Taken(keys::Up) && g_watch.speed + 1 < kSpeeds.size()) ++g_watch.speed;
+        if (Taken(keys::Down) && g_watch.speed > 0) --g_watch.speed;
+        if (Taken(keys::Left)) Seek(-static_cast<std::int64_t>(kSeekMs));
+        if (Taken(keys::Right)) Seek(static_cast<std::int64_t>(kSeekMs));
+        if (Taken(kKeepKey)) KeepWatched();
+        PlayOn(g_clock.frameDelta);
+    }
+    RefreshBar();
+    g_layers.main.Update();
+    g_layers.overlay.Update();
+    g_layers.overlay.PurgeFinished();
+    TransitionStep();
+    EndScreenFrame(DrawList::D4);
+    if (flow.current != &WatchState) return;
+    // Watching from the results waits on the last frame for ESCAPE; otherwise the end returns.
+    if (g_watch.player->AtEnd() && g_watch.after != WatchReturn::Results) {
+        g_watch.endHeldMs += g_clock.frameDelta;
+        if (g_watch.endHeldMs >= kEndHoldMs) LeaveWatch(flow);
+    }
+}
+
+void WatchToResultsStep(FlowController& flow) {
+    WatchTeardown();
+    g_game.ResultPending = true;
+    flow.current = &VersusEnterState;
+}
+
+void WatchToMenuStep(FlowController& flow) {
+    g_returnToPage = g_watch.after == WatchReturn::ReplaysPage;
+    WatchTeardown();
+    flow.current = &MenuEnterState;
+}
+
+} // namespace z3

@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# A practice match is kept and watched again. The match is played against the computer until the
+# tester's F5 ends it; the results screen's WATCH (the W key) plays it in the match scene, where UP
+# twice gives 4x once the camera has flown in, SPACE pauses, LEFT and RIGHT seek ten seconds back
+# and on, K keeps it and ESCAPE
+# returns to the results. Then `--watch` plays the kept file on its own, frame for frame as the
+# match was played, and returns to the title menu; the REPLAYS page lists it; a damaged file is
+# refused with a message and plays nothing. Screenshots (F3) of the results with WATCH, the bar at
+# 4x, the paused frame after the seeks and the page are copied to $KEEP_SHOTS when it is set.
+source "$(dirname "$0")/lib.sh"
+
+mkdir -p "$WORK/user"
+touch "$WORK/user/BetaTest.hbk"
+# Title, 1PLAYER, PRACTICE; GO on the selection (320, 149) and the versus screen (320, 130); F5
+# about ten seconds into the match; then W on the results and the watch keys.
+write_replay "$WORK/match.rec" "$(press RETURN 10)" "$(press 1 150)" "$(press P 250)" "$(click 500 320 149)" \
+  "$(click 700 320 130)" "$(press F5 1400)" "$(press F3 1560)" "$(press W 1600)" "$(press UP 2000)" "$(press UP 2010)" \
+  "$(press F3 2030)" "$(press SPACE 2040)" "$(press LEFT 2050)" "$(press RIGHT 2060)" "$(press F3 2070)" \
+  "$(press K 2080)" "$(press ESCAPE 2110)"
+game --windowed=1 --fixed-step 16 --frames 2180 --user-dir "$WORK/user" --replay "$WORK/match.rec" \
+     --trace "$WORK/match.trace" || fail "the match run failed"
+expect_states_in_order "$WORK/match.trace" MatchState MatchEndState VersusState VersusToWatchStep WatchEnterState \
+    WatchState WatchToResultsStep VersusEnterState VersusState
+grep -q "replay saved 000001.z3r" "$WORK/match.trace" || fail "the match was not saved as a replay"
+[ "$(grep -c "watch seek" "$WORK/match.trace")" = 2 ] || fail "the two seeks did not happen"
+[ -f "$WORK/user/Replays/Kept/000001.z3r" ] || fail "K did not keep the replay"
+[ "$(ls "$WORK/user"/Scr*.bmp 2>/dev/null | wc -l)" = 3 ] || fail "the screenshots of the results and the watch are missing"
+
+# The match's frames as the game played them.
+awk '/ match seed /{on = 1; next} on && $2 == "flow" && $3 != "MatchState" {exit} on && NF == 2 {print}' \
+    "$WORK/match.trace" > "$WORK/match.frames"
+frames=$(wc -l < "$WORK/match.frames")
+[ "$frames" -ge 500 ] || fail "only $frames match frames"
+
+game --windowed=1 --fixed-step 16 --frames 1000 --user-dir "$WORK/user" --watch "$WORK/user/Replays/Kept/000001.z3r" \
+     --trace "$WORK/watch.trace" || fail "the --watch run failed"
+awk 'NF == 2' "$WORK/watch.trace" > "$WORK/watch.frames"
+if ! cmp -s "$WORK/match.frames" "$WORK/watch.frames"; then
+  first=$(diff "$WORK/match.frames" "$WORK/watch.frames" | head -2 | tr '\n' ' ')
+  fail "watching leaves the match: $first"
+fi
+grep -q "watch end same" "$WORK/watch.trace" || fail "the watched match did not end in the played match's state"
+expect_states_in_order "$WORK/watch.trace" WatchEnterState WatchState WatchToMenuStep MenuEnterState MenuState
+
+# Four more entries, one of them damaged, for the page.
+for n in 2 3 4; do cp "$WORK/user/Replays/Kept/000001.z3r" "$WORK/user/Replays/00000$n.z3r"; done
+head -c 40 "$WORK/user/Replays/Kept/000001.z3r" > "$WORK/user/Replays/000005.z3r"
+write_replay "$WORK/page.rec" "$(press RETURN 10)" "$(press R 150)" "$(press F3 260)"
+game --windowed=1 --fixed-step 16 --frames 300 --user-dir "$WORK/user" --replay "$WORK/page.rec" \
+     --trace "$WORK/page.trace" || fail "the page run failed"
+grep -q "replays page 5 listed" "$WORK/page.trace" || fail "the REPLAYS page did not list the five replays"
+
+printf 'Z3RP\001\000garbage' > "$WORK/bad.z3r"
+if game --frames 10 --user-dir "$WORK/user" --watch "$WORK/bad.z3r" --trace "$WORK/bad.trace" 2> "$WORK/bad.err"; then
+  fail "a damaged replay was accepted"
+fi
+grep -q "damaged or cut short" "$WORK/bad.err" || fail "no clear message for a damaged replay: $(cat "$WORK/bad.err")"
+[ ! -s "$WORK/bad.trace" ] || fail "a damaged replay started the game"
+
+if [ -n "${KEEP_SHOTS:-}" ]; then mkdir -p "$KEEP_SHOTS" && cp "$WORK/user"/Scr*.bmp "$KEEP_SHOTS/"; fi
+echo "replay watch: ok ($frames match frames)"

@@ -1,0 +1,263 @@
+// Replays: a match written down while it is played plays again through the rules to the same
+// state, frame for frame; seeking lands on the match's own frames; a damaged file plays nothing.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "match/replay/replay_file.h"
+#include "match/replay/replay_folder.h"
+#include "match/replay/replay_player.h"
+#include "match/replay/replay_recorder.h"
+#include "match/rules/state_hash.h"
+#include "match/runner/input_script.h"
+#include "match/runner/match_runner.h"
+#include "match/runner/match_trace.h"
+#include "support/temp_dir.h"
+
+namespace z3 {
+namespace {
+
+struct MatchCase {
+    const char* name;
+    std::uint32_t seed;
+    std::array<bool, 2> computer;
+    int gameLevel;
+    bool allBonus;
+    std::array<bool, 2> takeEveryBonus;
+};
+
+// Practice against the computer, two players on scripts, the computer on both sides, and matches
+// where bonuses fly on every side.
+constexpr MatchCase kMatches[] = {
+    {"practice", 3, {false, true}, 1, false, {false, false}},
+    {"two players", 1, {false, false}, 0, false, {false, false}},
+    {"computer against computer", 7, {true, true}, 2, false, {false, false}},
+    {"bonus heavy", 11, {true, true}, 4, true, {true, true}},
+    {"bonus heavy, scripted", 5, {false, true}, 3, true, {true, false}},
+};
+
+MatchRunConfig Config(const MatchCase& c) {
+    MatchRunConfig config;
+    config.seed = c.seed;
+    config.maxFrames = 40000;
+    config.setup.heads = {DefaultHeadAnimations(), DefaultHeadAnimations()};
+    config.setup.characters = {static_cast<int>(c.seed % 19), static_cast<int>((c.seed * 7) % 19)};
+    config.setup.arena = static_cast<int>(c.seed % 20);
+    config.setup.computer = c.computer;
+    config.setup.settings.gameLevel = c.gameLevel;
+    config.setup.settings.allBonusAtStart = c.allBonus;
+    config.takeEveryBonus = c.takeEveryBonus;
+    for (std::size_t i = 0; i < 2; ++i) config.scripts[i] = *ParseInputScript(kDefaultScripts[i]).script;
+    return config;
+}
+
+std::vector<std::uint64_t> ReadTrace(const std::filesystem::path& path) {
+    std::vector<std::uint64_t> hashes;
+    std::ifstream in(path);
+    std::uint64_t frame = 0;
+    std::string hex;
+    while (in >> frame >> hex) hashes.push_back(std::stoull(hex, nullptr, 16));
+    return hashes;
+}
+
+struct Recorded {
+    MatchRunResult result;
+    std::vector<std::uint64_t> hashes;   // the match's state hash after each frame
+};
+
+Recorded Record(const MatchCase& c, const test::TempDir& dir) {
+    MatchRunConfig config = Config(c);
+    ReplayRecorder recorder;
+    MatchTrace trace;
+    const auto path = dir / (std::string(c.name) + ".trace");
+    trace.Open(path);
+    config.trace = &trace;
+    config.recorder = &recorder;
+    Recorded r{RunMatch(config), {}};
+    trace.Close();
+    r.hashes = ReadTrace(path);
+    return r;
+}
+
+ReplayFile ThroughTheFile(const ReplayFile& replay) {
+    const std::vector<std::uint8_t> bytes = EncodeReplay(replay);
+    ReplayReadResult read = DecodeReplay(bytes);
+    EXPECT_TRUE(read.replay) << read.error;
+    return read.replay ? *read.replay : ReplayFile{};
+}
+
+TEST(ReplayTest, WatchingPlaysEveryMatchFrameForFrame) {
+    test::TempDir dir;
+    for (const MatchCase& c : kMatches) {
+        SCOPED_TRACE(c.name);
+        const Recorded match = Record(c, dir);
+        ASSERT_TRUE(match.result.finished);
+        ASSERT_EQ(match.hashes.size(), match.result.frames);
+        ReplayPlayer player(ThroughTheFile(match.result.replay));
+        std::size_t firstDifference = match.hashes.size();
+        for (std::size_t f = 0; player.Step(); ++f) {
+            if (f >= match.hashes.size() || HashMatchState(player.Current()) != match.hashes[f]) {
+                firstDifference = f;
+                break;
+            }
+        }
+        EXPECT_EQ(firstDifference, match.hashes.size()) << "the replay left the match at this frame";
+        EXPECT_TRUE(player.AtEnd());
+        EXPECT_TRUE(player.Current().matchOver);
+        EXPECT_TRUE(player.MatchesRecording());
+        EXPECT_EQ(player.Replay().result.winner, match.result.winner);
+    }
+}
+
+TEST(ReplayTest, SeekingForwardAndBackLandsOnTheMatchsFrames) {
+    test::TempDir dir;
+    const MatchCase longMatch{"long", 11, {true, true}, 0, false, {false, false}};
+    const Recorded match = Record(longMatch, dir);
+    ReplayPlayer player(ThroughTheFile(match.result.replay));
+    const std::uint32_t minute2 = player.FrameAtMs(120'000);
+    const std::uint32_t at30s = player.FrameAtMs(30'000);
+    ASSERT_LT(minute2, match.hashes.size()) << "the match must last past two minutes";
+    EXPECT_FALSE(player.SeekTo(minute2));
+    EXPECT_EQ(HashMatchState(player.Current()), match.hashes[minute2 - 1]);
+    EXPECT_TRUE(player.SeekTo(at30s));
+    EXPECT_EQ(player.FramesPlayed(), at30s);
+    EXPECT_EQ(HashMatchState(player.Current()), match.hashes[at30s - 1]);
+    // And on to the end from there.
+    player.SeekTo(match.result.replay.Frames());
+    player.Settle();
+    EXPECT_TRUE(player.MatchesRecording());
+}
+
+// The tester's keys and a quit change the match from outside the rules: they are kept as what
+// they did, so the watched match ends as the played one did.
+TEST(ReplayTest, AnEndFromOutsideTheRulesIsKept) {
+    MatchRunConfig config = Config(kMatches[1]);
+    config.maxFrames = 900;
+    ReplayRecorder recorder;
+    config.recorder = &recorder;
+    MatchRunResult run = RunMatch(config);
+    ASSERT_FALSE(run.finished);
+    ReplayFile replay = run.replay;
+    replay.events.push_back({450, ReplayEventKind::ToggleComputer, 1, {}});
+    replay.events.push_back({900, ReplayEventKind::EndNow, 0, {0, 1}});
+    std::stable_sort(replay.events.begin(), replay.events.end(), [](const ReplayEvent& a, const ReplayEvent& b) { return a.frame < b.frame; });
+    ReplayPlayer player(ThroughTheFile(replay));
+    player.SeekTo(450);
+    EXPECT_FALSE(player.Current().Board(2).isComputer) << "as the match traced frame 450";
+    player.SeekTo(451);
+    EXPECT_TRUE(player.Current().Board(2).isComputer);
+    player.SeekTo(900);
+    player.Settle();
+    EXPECT_TRUE(player.Current().matchOver);
+    EXPECT_FALSE(player.Current().Board(1).won);
+    EXPECT_TRUE(player.Current().Board(2).won);
+}
+
+ReplayFile SmallReplay() {
+    ReplayFile r;
+    r.gameVersion = "1.0";
+    r.characters = {3, 18};
+    r.arena = 19;
+    r.seed = 77;
+    r.heads[0] = {{1, 2}, {1200, 900}};
+    r.deltas = {16, 17, 17, 16, 17, 17, 16, 17, 17, 16, 17, 17, 16, 17, 17, 16, 17, 17, 33, 16, 16};
+    r.presses = {0, 0, 1, 0, 0x10, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0, 0};
+    r.events = {{3, ReplayEventKind::ExtraPress, 0, {0}}, {9, ReplayEventKind::ComputerAim, 1, {4, 1, 2, 0xFE}}};
+    r.result.winner = 2;
+    return r;
+}
+
+TEST(ReplayFileTest, WritesAndReadsEveryField) {
+    const ReplayFile r = SmallReplay();
+    const std::vector<std::uint8_t> bytes = EncodeReplay(r);
+    ReplayReadResult read = DecodeReplay(bytes);
+    ASSERT_TRUE(read.replay) << read.error;
+    EXPECT_EQ(EncodeReplay(*read.replay), bytes);
+    EXPECT_EQ(read.replay->deltas, r.deltas);
+    EXPECT_EQ(read.replay->presses, r.presses);
+    EXPECT_EQ(read.replay->heads[0].durationsMs, r.heads[0].durationsMs);
+    EXPECT_EQ(read.replay->LengthMs(), 365u);
+}
+
+TEST(ReplayFileTest, BadFilesGiveAClearMessageAndNoReplay) {
+    const std::vector<std::uint8_t> good = EncodeReplay(SmallReplay());
+    auto withChecksum = [](std::vector<std::uint8_t> b) {
+        // A file damaged by hand but with a matching checksum: the values themselves are checked.
+        b.resize(b.size() - 4);
+        std::uint32_t h = 2166136261u;
+        for (std::uint8_t x : b) h = (h ^ x) * 16777619u;
+        for (int i = 0; i < 4; ++i) b.push_back(static_cast<std::uint8_t>(h >> (8 * i)));
+        return b;
+    };
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+        const char* message;
+    };
+    std::vector<Case> cases;
+    cases.push_back({"empty", {}, "not a Zandrel3 replay"});
+    cases.push_back({"other magic", {'R', 'I', 'F', 'F', 1, 0, 0, 0, 0, 0}, "not a Zandrel3 replay"});
+    auto other = good;
+    other[4] = 2;
+    cases.push_back({"other version", other, "format version 2"});
+    cases.push_back({"truncated", {good.begin(), good.end() - 9}, "damaged or cut short"});
+    auto flipped = good;
+    flipped[good.size() / 2] ^= 0x40;
+    cases.push_back({"damaged", flipped, "damaged or cut short"});
+    auto character = good;
+    character[4 + 2 + 16 + 8 + 2] = 19;
+    cases.push_back({"character out of range", withChecksum(character), "character 19"});
+    auto arena = good;
+    arena[4 + 2 + 16 + 8 + 4] = 20;
+    cases.push_back({"arena out of range", withChecksum(arena), "arena 20"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ReplayReadResult read = DecodeReplay(c.bytes);
+        EXPECT_FALSE(read.replay);
+        EXPECT_NE(read.error.find(c.message), std::string::npos) << read.error;
+    }
+}
+
+} // namespace
+} // namespace z3
+
+namespace z3 {
+namespace {
+
+// The newest 50 recent replays stay, every kept one stays, and the numbering goes on from what
+// the folder holds, so a restart of the game (nothing but the folder is remembered) changes
+// nothing of it.
+TEST(ReplayFolderTest, KeepsTheNewestFiftyAndEveryKeptOneAcrossRestarts) {
+    test::TempDir user;
+    ReplayFile r = SmallReplay();
+    std::vector<std::filesystem::path> saved;
+    for (int i = 0; i < 5; ++i) saved.push_back(*SaveReplay(user.path(), r));
+    const auto kept = KeepReplay(user.path(), saved[1]);
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->filename(), "000002.z3r");
+    EXPECT_EQ(KeepReplay(user.path(), *kept), kept) << "keeping a kept replay again changes nothing";
+    for (int i = 0; i < 60; ++i) saved.push_back(*SaveReplay(user.path(), r));
+
+    const std::vector<ReplayListEntry> list = ListReplays(user.path());
+    ASSERT_EQ(list.size(), kRecentReplaysKept + 1);
+    EXPECT_EQ(list.front().number, 65u);
+    EXPECT_TRUE(std::is_sorted(list.begin(), list.end(), [](const auto& a, const auto& b) { return a.number > b.number; }));
+    EXPECT_EQ(std::count_if(list.begin(), list.end(), [](const auto& e) { return e.kept; }), 1);
+    EXPECT_TRUE(list.back().kept);
+    EXPECT_EQ(list.back().number, 2u);
+    EXPECT_EQ(list[kRecentReplaysKept - 1].number, 16u) << "the oldest recent one left is the 50th newest";
+    for (const ReplayListEntry& e : list) EXPECT_TRUE(e.replay) << e.error;
+
+    // A damaged file is listed with its reason, and the numbering goes on past it.
+    std::ofstream(user.path() / "Replays" / "000066.z3r") << "Z3RP garbage";
+    const std::vector<ReplayListEntry> again = ListReplays(user.path());
+    EXPECT_FALSE(again.front().replay);
+    EXPECT_FALSE(again.front().error.empty());
+    EXPECT_EQ(SaveReplay(user.path(), r)->filename(), "000067.z3r");
+}
+
+} // namespace
+} // namespace z3
