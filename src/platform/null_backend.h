@@ -86,6 +86,12 @@ public:
     void SetAlphaTest(bool on) override { states_.alphaTest = on; }
     void SetStencil(StencilMode mode) override { states_.stencil = mode; }
 
+    GfxSnapshot CreateSnapshot() override;
+    bool SaveSnapshot(GfxSnapshot snapshot) override;
+    bool RestoreSnapshot(GfxSnapshot snapshot) override;
+    void DestroySnapshot(GfxSnapshot snapshot) override { snapshots_.erase(snapshot); }
+    std::size_t SnapshotCount() const { return snapshots_.size(); }
+
     const States& states() const { return states_; }
     const std::vector<DrawRecord>& draws() const { return draws_; }
     void ClearDraws() { draws_.clear(); }
@@ -105,6 +111,11 @@ private:
     std::map<GfxTexture, TextureRecord> textures_;
     std::map<GfxBuffer, BufferRecord> buffers_;
     std::vector<DrawRecord> draws_;
+    struct SnapshotRecord {
+        std::uint32_t width = 0, height = 0; // 0 until saved
+        std::vector<std::uint32_t> pixels;
+    };
+    std::map<GfxSnapshot, SnapshotRecord> snapshots_;
     std::uint32_t nextId_ = 1;
     bool inScene_ = false;
     bool recordDraws_ = true;
