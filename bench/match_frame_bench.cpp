@@ -11,11 +11,13 @@
 // Variants: the same frame without keeping the static layers (what keeping them saves), without
 // batching (what batching saves), and a quiet frame (the same boards, nothing bursting: what the
 // static layers and the boards cost on their own).
-// On a busy machine the wall time counts other processes too: with LP_NUM_THREADS=0 Mesa draws on
-// the calling thread, and the CPU column is the frame's own cost.
+// On a busy machine the wall time counts other processes too: "cpu ms/frame" is the CPU time the
+// whole process (Mesa's drawing threads with it) spent on a frame, the frame's own cost. Run it
+// with LP_NUM_THREADS=1 for the cost on one Mesa thread.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <ctime>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -126,10 +128,14 @@ struct Stage {
             PlayerBoard& b = match->boards[i];
             b.playfield.ClearExplosions();
             b.playfield.ClearBombParts();
+            b.bonus.visuals.clear();
+            // Quiet: the boards as the computer plays them at the start, nothing bursting.
+            if (busy == Busy::Quiet) {
+                b.playfield.particles.particles.clear();
+                continue;
+            }
             FillBusyGrid(b, static_cast<int>(i));
             b.playfield.Update(0);
-            b.bonus.visuals.clear();
-            if (busy == Busy::Quiet) continue;
             // The bombs blast a cross three cells wide, then everything clears at once.
             b.playfield.detonationRadius = 3;
             Detonate(b, 3);
@@ -169,6 +175,13 @@ struct Stage {
     }
 };
 
+// CPU time of the whole process so far, every thread's.
+double ProcessCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
 // One frame of the match as the game runs it.
 void UpdateAndDraw(Stage& stage) {
     g_layers.camera->Update();
@@ -200,7 +213,7 @@ void RunMatchFrame(benchmark::State& state, Busy busy, bool batched, bool keepSt
         UpdateAndDraw(stage);
     }
     std::uint64_t frames = 0, sprites = 0, particles = 0, draws = 0, textures = 0;
-    double totalMs = 0;
+    double totalMs = 0, cpuMs = 0;
     for (auto _ : state) {
         state.PauseTiming();
         if (frames % kFramesPerStaging == 0) stage.Restage();
@@ -208,6 +221,7 @@ void RunMatchFrame(benchmark::State& state, Busy busy, bool batched, bool keepSt
         particles += stage.Particles();
         state.ResumeTiming();
         const auto start = std::chrono::steady_clock::now();
+        const double cpuStart = ProcessCpuMs();
         const std::uint64_t drawsBefore = g_gfx.backend->counters().draws;
         UpdateAndDraw(stage);
         // Waits for the frame to be finished, as the swap of a real frame does. With
@@ -217,6 +231,7 @@ void RunMatchFrame(benchmark::State& state, Busy busy, bool batched, bool keepSt
             SaveBmp(path, *shot);
         benchmark::DoNotOptimize(shot);
         totalMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        cpuMs += ProcessCpuMs() - cpuStart;
         draws += g_gfx.backend->counters().draws - drawsBefore;
         textures += g_rendererCaches.textureSwitches;
         for (const BoardView* v : CurrentMatchScene().boards)
@@ -225,6 +240,7 @@ void RunMatchFrame(benchmark::State& state, Busy busy, bool batched, bool keepSt
     }
     const double n = frames ? static_cast<double>(frames) : 1.0;
     state.counters["ms/frame"] = totalMs / n;
+    state.counters["cpu ms/frame"] = cpuMs / n;
     state.counters["budget%"] = totalMs / n / kBudgetMs * 100.0;
     state.counters["sprites/frame"] = static_cast<double>(sprites) / n;
     state.counters["particles/frame"] = static_cast<double>(particles) / n;
