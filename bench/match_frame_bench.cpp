@@ -1,15 +1,23 @@
-// The busiest match frame we can stage, updated and drawn at 640 x 480 on the offscreen OpenGL
-// context (Mesa on the CPU): both boards nearly full and played by the computer, every cleared
-// block exploding and bursting into particles, bomb blasts, lasers, flashes, the freeze bar, the
-// blind covers, the chooser and the selector. Each frame runs the match update, the scene's
-// layers and the drawing, then waits for the picture as a real frame's swap does. Reported per
-// frame: milliseconds and their share of the 16.7-ms budget of 60 frames a second, the sprites
-// drawn, and the draw calls and texture switches they took; then the same with batching off.
-// On a busy machine the wall time counts other processes too: with LP_NUM_THREADS=0 Mesa draws on
-// the calling thread, and the CPU column is the frame's own cost.
+// The busiest match frame the game can reach, updated and drawn at 640 x 480 on the offscreen
+// OpenGL context (Mesa on the CPU): both boards nearly full and played by the computer in an arena
+// whose bursts throw 12 particles, a bomb blast and every cleared block exploding and bursting,
+// transform flashes; on one board a line burn, the blind covers and the bonus selector, on the
+// other a mixing vortex, the freeze bar and the chooser. The blasts are staged again every
+// kFramesPerStaging frames, and the bursts are put back before each frame whenever some have
+// faded, so that every measured frame is as busy as the busiest. Each frame runs the match
+// update, the scene's layers and the drawing, then waits for the picture as a real frame's swap
+// does. Reported per frame: milliseconds and their share of the 16.7-ms budget of 60 frames a
+// second, the sprites and particles drawn, and the draw calls and texture switches they took.
+// Variants: the same frame without keeping the static layers (what keeping them saves), without
+// batching (what batching saves), and a quiet frame (the same boards, nothing bursting: what the
+// static layers and the boards cost on their own).
+// On a busy machine the wall time counts other processes too: "cpu ms/frame" is the CPU time the
+// whole process (Mesa's drawing threads with it) spent on a frame, the frame's own cost. Run it
+// with LP_NUM_THREADS=1 for the cost on one Mesa thread.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <ctime>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -17,6 +25,7 @@
 #include "core/frame_clock.h"
 #include "core/random_generator.h"
 #include "data/game_tables.h"
+#include "gfx/cached_layer.h"
 #include "gfx/camera.h"
 #include "gfx/filter_table.h"
 #include "gfx/graphics_device.h"
@@ -28,6 +37,7 @@
 #include "match/bonus/bonus_system.h"
 #include "match/computer/cpu_step.h"
 #include "match/rules/board_behaviours.h"
+#include "match/rules/board_effects.h"
 #include "match/rules/clear_check.h"
 #include "match/rules/detonation.h"
 #include "match/rules/match.h"
@@ -40,6 +50,7 @@ namespace z3 {
 namespace {
 
 constexpr int kFramesPerStaging = 24;   // then the blasts are restaged, so every frame stays busy
+constexpr int kBusiestArena = 4;        // one of the three arenas whose bursts throw 12 particles
 constexpr double kBudgetMs = 1000.0 / 60.0;
 
 std::unique_ptr<Window> g_window;
@@ -76,9 +87,14 @@ void FillBusyGrid(PlayerBoard& b, int shift) {
     }
 }
 
+enum class Busy { Busiest, Quiet };
+
 struct Stage {
     InputSystem input;
     std::unique_ptr<Match> match;
+    Busy busy = Busy::Busiest;
+    // The fullest bursts seen on each board, put back whenever some have faded.
+    std::array<std::vector<Particle>, 2> fullest;
 
     void Build() {
         DestroyMatchScene();
@@ -87,6 +103,7 @@ struct Stage {
         match = std::make_unique<Match>();
         MatchSetup setup;
         setup.settings = MatchSettings{3, 7, true, false};
+        setup.arena = kBusiestArena;
         setup.characters = {8, 15};
         setup.computer = {true, true};
         for (std::size_t i = 0; i < 2; ++i) setup.heads[i] = HeadAnimationsFromTables(setup.characters[i]);
@@ -104,12 +121,19 @@ struct Stage {
         Restage();
     }
 
-    // Every board clears at once: explosions, bursts, figures; blasts, lasers and effects around.
+    // Every board clears at once: explosions, bursts, figures; blasts and effects around. Quiet:
+    // the same full boards, nothing clearing.
     void Restage() {
         for (std::size_t i = 0; i < 2; ++i) {
             PlayerBoard& b = match->boards[i];
             b.playfield.ClearExplosions();
             b.playfield.ClearBombParts();
+            b.bonus.visuals.clear();
+            // Quiet: the boards as the computer plays them at the start, nothing bursting.
+            if (busy == Busy::Quiet) {
+                b.playfield.particles.particles.clear();
+                continue;
+            }
             FillBusyGrid(b, static_cast<int>(i));
             b.playfield.Update(0);
             // The bombs blast a cross three cells wide, then everything clears at once.
@@ -118,58 +142,96 @@ struct Stage {
             ClearCheck(b, 2);
             b.boardPhase = 1;
             b.behaviour = &ResolveRemovalWait;
-            b.bonus.visuals.clear();
             for (int cell = 1; cell < kCells; cell += 4) b.bonus.visuals.push_back({BonusVisualKind::Flash, cell, 0, 400, 600});
-            for (int row = 3; row < kRows; row += 4)
-                b.bonus.visuals.push_back({BonusVisualKind::RowLaser, CellIndex(0, row), 0, 300, 600});
-            b.bonus.visuals.push_back({BonusVisualKind::LineExplosion, CellIndex(0, kRows - 1), 0, 0, 0});
-            b.bonus.visuals.push_back({BonusVisualKind::Vortex, 0, 0, 500, 900});
-            b.bonus.freezeBar = i == 1;
-            b.bonus.freezeLeftPercent = 60;
-            b.bonus.blindCovers = i == 0;
-            b.bonus.chooser = ChooserSprite{true, i == 0 ? 165 : 474, 210, 0};
-            b.bonus.selector.present = true;
-            b.bonus.selector.count = 4;
-            b.bonus.selector.x = i == 0 ? 150 : 490;
-            b.bonus.selector.y = 300;
+            // What each board can show at one time: board 1 burns a line under the opponent's
+            // blind and picks a bonus to use; board 2 mixes while frozen and is offered bonuses.
+            if (i == 0) {
+                b.bonus.visuals.push_back({BonusVisualKind::LineExplosion, CellIndex(0, kRows - 1), 0, 0, 0});
+                StartEffect(b, 57, 36000);   // the blind: its covers stand while the effect lasts
+                b.bonus.selector.present = true;
+                b.bonus.selector.count = 4;
+                b.bonus.selector.x = 150;
+                b.bonus.selector.y = 300;
+            } else {
+                b.bonus.visuals.push_back({BonusVisualKind::Vortex, 0, 0, 500, 900});
+                b.bonus.freezeBar = true;
+                b.bonus.freezeLeftPercent = 60;
+                b.bonus.chooser = ChooserSprite{true, 474, 210, 0};
+            }
         }
+    }
+
+    // Before each frame: bursts that faded come back as the fullest seen, so none dies out.
+    void KeepBursts() {
+        for (std::size_t i = 0; i < 2; ++i) {
+            std::vector<Particle>& live = match->boards[i].playfield.particles.particles;
+            if (live.size() >= fullest[i].size()) fullest[i] = live;
+            else live = fullest[i];
+        }
+    }
+
+    std::size_t Particles() const {
+        return match->boards[0].playfield.particles.particles.size() + match->boards[1].playfield.particles.particles.size();
     }
 };
 
-void RunBusiestFrame(benchmark::State& state, bool batched) {
+// CPU time of the whole process so far, every thread's.
+double ProcessCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+// One frame of the match as the game runs it.
+void UpdateAndDraw(Stage& stage) {
+    g_layers.camera->Update();
+    stage.match->Update(16);
+    g_layers.main.Update();
+    g_layers.overlay.Update();
+    RenderFrame([] {
+        g_layers.main.Draw();
+        g_layers.overlay.Draw();
+    });
+}
+
+void RunMatchFrame(benchmark::State& state, Busy busy, bool batched, bool keepStatic) {
     g_batchSprites = batched;
+    g_keepStaticLayers = keepStatic;
     if (!SetUpDevice()) {
         state.SkipWithError("no OpenGL 3.3 context on the offscreen driver, or no game data");
         return;
     }
-    LoadFilterTable(g_arenaFilter, "TEXTE/" + g_tables.filterTableName[0]);
+    LoadFilterTable(g_arenaFilter, "TEXTE/" + g_tables.filterTableName[static_cast<std::size_t>(kBusiestArena)]);
     CreateCameraObject(EnsureLayer(g_layers.camera), CameraMode::Static);
     Stage stage;
+    stage.busy = busy;
     stage.Build();
-    std::uint64_t frames = 0, sprites = 0, draws = 0, textures = 0;
-    double totalMs = 0;
+    // One whole staging before measuring: the bursts start a few frames after the blasts, and the
+    // fullest of them are known from then on.
+    for (int f = 0; f < kFramesPerStaging; ++f) {
+        stage.KeepBursts();
+        UpdateAndDraw(stage);
+    }
+    std::uint64_t frames = 0, sprites = 0, particles = 0, draws = 0, textures = 0;
+    double totalMs = 0, cpuMs = 0;
     for (auto _ : state) {
-        if (frames % kFramesPerStaging == 0) {
-            state.PauseTiming();
-            stage.Restage();
-            state.ResumeTiming();
-        }
+        state.PauseTiming();
+        if (frames % kFramesPerStaging == 0) stage.Restage();
+        if (busy == Busy::Busiest) stage.KeepBursts();
+        particles += stage.Particles();
+        state.ResumeTiming();
         const auto start = std::chrono::steady_clock::now();
-        g_layers.camera->Update();
-        stage.match->Update(16);
-        g_layers.main.Update();
-        g_layers.overlay.Update();
+        const double cpuStart = ProcessCpuMs();
         const std::uint64_t drawsBefore = g_gfx.backend->counters().draws;
-        RenderFrame([] {
-            g_layers.main.Draw();
-            g_layers.overlay.Draw();
-        });
+        UpdateAndDraw(stage);
         // Waits for the frame to be finished, as the swap of a real frame does. With
-        // MATCH_FRAME_SHOT=FILE.bmp the first busy frame is kept, to see what is measured.
+        // MATCH_FRAME_SHOT=FILE.bmp the third measured frame is kept, to see what is measured.
         std::optional<Image> shot = CaptureScreen(false);
-        if (const char* path = std::getenv("MATCH_FRAME_SHOT"); path && frames == 2 && shot && batched) SaveBmp(path, *shot);
+        if (const char* path = std::getenv("MATCH_FRAME_SHOT"); path && frames == 2 && shot && batched && keepStatic && busy == Busy::Busiest)
+            SaveBmp(path, *shot);
         benchmark::DoNotOptimize(shot);
         totalMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        cpuMs += ProcessCpuMs() - cpuStart;
         draws += g_gfx.backend->counters().draws - drawsBefore;
         textures += g_rendererCaches.textureSwitches;
         for (const BoardView* v : CurrentMatchScene().boards)
@@ -178,8 +240,10 @@ void RunBusiestFrame(benchmark::State& state, bool batched) {
     }
     const double n = frames ? static_cast<double>(frames) : 1.0;
     state.counters["ms/frame"] = totalMs / n;
+    state.counters["cpu ms/frame"] = cpuMs / n;
     state.counters["budget%"] = totalMs / n / kBudgetMs * 100.0;
     state.counters["sprites/frame"] = static_cast<double>(sprites) / n;
+    state.counters["particles/frame"] = static_cast<double>(particles) / n;
     state.counters["draws/frame"] = static_cast<double>(draws) / n;
     state.counters["textureSwitches/frame"] = static_cast<double>(textures) / n;
     DestroyMatchScene();
@@ -187,15 +251,22 @@ void RunBusiestFrame(benchmark::State& state, bool batched) {
     g_layers.overlay.Clear();
     g_layers.camera.reset();
     g_batchSprites = true;
+    g_keepStaticLayers = true;
 }
 
-// The frame as the game draws it, and the same frame with every sprite its own draw: the ratio of
-// the two is what batching saves.
-void BM_BusiestMatchFrame(benchmark::State& state) { RunBusiestFrame(state, true); }
-void BM_BusiestMatchFrameUnbatched(benchmark::State& state) { RunBusiestFrame(state, false); }
+// The frame as the game draws it; without keeping the static layers; with every sprite its own
+// draw; and the quiet frame, kept and not.
+void BM_BusiestMatchFrame(benchmark::State& state) { RunMatchFrame(state, Busy::Busiest, true, true); }
+void BM_BusiestMatchFrameRedrawn(benchmark::State& state) { RunMatchFrame(state, Busy::Busiest, true, false); }
+void BM_BusiestMatchFrameUnbatched(benchmark::State& state) { RunMatchFrame(state, Busy::Busiest, false, true); }
+void BM_QuietMatchFrame(benchmark::State& state) { RunMatchFrame(state, Busy::Quiet, true, true); }
+void BM_QuietMatchFrameRedrawn(benchmark::State& state) { RunMatchFrame(state, Busy::Quiet, true, false); }
 
 BENCHMARK(BM_BusiestMatchFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_BusiestMatchFrameRedrawn)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 BENCHMARK(BM_BusiestMatchFrameUnbatched)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_QuietMatchFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_QuietMatchFrameRedrawn)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 } // namespace
 } // namespace z3

@@ -61,8 +61,9 @@ ParseResult ParseCommandLine(const std::vector<std::string_view>& args) {
             else cl.lobbyJoin = s;
         } else if (opt.name == "--video") {
             auto v = value();
-            if (!v || *v != "offscreen") return fail("--video takes 'offscreen'");
-            cl.offscreenVideo = true;
+            if (v && *v == "offscreen") cl.video = VideoChoice::Offscreen;
+            else if (v && *v == "none") cl.video = VideoChoice::None;
+            else return fail("--video takes offscreen or none");
         } else if (opt.name == "--audio") {
             auto v = value();
             if (!v) return fail("--audio needs a value");
@@ -99,7 +100,7 @@ ParseResult ParseCommandLine(const std::vector<std::string_view>& args) {
 
 std::string UsageText() {
     return "usage: zandrel3 [-options] [--windowed[=SCALE]] [--data DIR] [--user-dir DIR]\n"
-           "                [--video offscreen] [--audio none|sdl|wav:FILE]\n"
+           "                [--video offscreen|none] [--audio none|sdl|wav:FILE]\n"
            "                [--frames N] [--fixed-step MS] [--record FILE] [--replay FILE] [--trace FILE]\n"
            "                [--watch REPLAYFILE]\n"
            "                [--lobby-host[=PORT] | --lobby-join ADDRESS[:PORT]] [--help] [--version]\n"
@@ -109,6 +110,7 @@ std::string UsageText() {
            "  --data DIR          read the game data from DIR\n"
            "  --user-dir DIR      keep settings, high scores and screenshots in DIR\n"
            "  --video offscreen   render without a display\n"
+           "  --video none        draw nothing: every screen, sound and trace line, no pixels\n"
            "  --audio ...         no sound, SDL audio, or the mixed sound written to a WAV file\n"
            "  --frames N          run N frames, then shut down in order\n"
            "  --fixed-step MS     every frame lasts MS milliseconds, no frame limiter\n"

@@ -8,6 +8,9 @@
 namespace z3 {
 
 enum class AudioChoice { Default, None, Sdl, WavFile };
+// --video: a window (the default), SDL's offscreen driver with a real OpenGL context on the CPU, or
+// no drawing at all (the null backend: every state, timer, sound and trace line, no pixels).
+enum class VideoChoice { Window, Offscreen, None };
 
 // Everything the command line can ask for. Unset optionals mean "the usual".
 struct CommandLine {
@@ -15,7 +18,7 @@ struct CommandLine {
     std::optional<std::uint32_t> windowedScale; // --windowed[=SCALE]
     std::optional<std::string> dataDir;
     std::optional<std::string> userDir;
-    bool offscreenVideo = false;
+    VideoChoice video = VideoChoice::Window;
     AudioChoice audio = AudioChoice::Default;
     std::string audioWavFile;
     std::optional<std::uint32_t> frames;

@@ -49,7 +49,7 @@ int main(int argc, char** argv) {
         if (*path) *path = AbsoluteFromStart(**path).string();
     }
     if (g_run.cl.audio == AudioChoice::WavFile) g_run.cl.audioWavFile = AbsoluteFromStart(g_run.cl.audioWavFile).string();
-    if (cl.offscreenVideo) SetMessageBoxesHeadless(true);
+    if (cl.video != VideoChoice::Window) SetMessageBoxesHeadless(true);
 
     // Opened before the working directory changes; a recording that cannot be read is a wrong
     // argument like any other.

@@ -16,7 +16,9 @@ bool PrepareDisplay() {
     bool noStoredMode = !g_settings.DisplayModeChosen();
     if (noStoredMode && !g_app.windowed) g_app.showDisplayDialog = true;
 
-    VideoDriver driver = g_run.cl.offscreenVideo ? VideoDriver::Offscreen : VideoDriver::Default;
+    VideoDriver driver = g_run.cl.video == VideoChoice::Offscreen ? VideoDriver::Offscreen
+                         : g_run.cl.video == VideoChoice::None    ? VideoDriver::None
+                                                                  : VideoDriver::Default;
     if (!InitVideo(driver)) {
         ShowMessageBox("", kNoGraphicsText, MessageIcon::Error);
         g_app.startupFailed = true;

@@ -1,5 +1,6 @@
 #include "app/screen_steps.h"
 
+#include <cstdio>
 #include <mutex>
 
 #include "app/app.h"
@@ -142,7 +143,8 @@ void EndScreenFrame(DrawList list) {
     RenderFrame([list] { DrawLayers(list); });
     if (g_input.IsPressed(g_settings.screenshotKey)) {
         g_input.Take(g_settings.screenshotKey);
-        if (SaveScreenshot(g_run.userDir)) g_sound.playEffectCentred(13);
+        if (!g_gfx.drawsPixels) std::fputs("zandrel3: no screenshot written: --video none draws no picture\n", stderr);
+        else if (SaveScreenshot(g_run.userDir)) g_sound.playEffectCentred(13);
         // Writing the file must not show up as one long frame.
         ResetClock();
     }

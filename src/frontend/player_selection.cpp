@@ -7,6 +7,7 @@
 #include "data/settings_file.h"
 #include "frontend/player_selection_parts.h"
 #include "frontend/selection_button.h"
+#include "gfx/cached_layer.h"
 #include "gfx/screen_layers.h"
 #include "widgets/go_button.h"
 #include "widgets/scene_pictures.h"
@@ -158,7 +159,8 @@ SideKeys KeysForSide(SelectionSide side) {
 
 void AddPiece(ObjectLayer& layer, const LayoutEntry& e) {
     switch (e.piece) {
-    case Piece::Backdrop: AddCatalogueTiles(layer, kDecorBisRow, "DECORBIS"); break;
+    // The backdrop never moves: it is drawn once and put back in one copy each frame.
+    case Piece::Backdrop: AddCatalogueTiles(layer.Make<CachedLayer>()->layer, kDecorBisRow, "DECORBIS"); break;
     case Piece::Vortex: AddTurningVortex(layer, e.x, e.y); break;
     case Piece::Decor: AddSwayingDecor(layer); break;
     case Piece::Swirl: AddHeadSwirl(layer, e.x, e.y, e.side); break;

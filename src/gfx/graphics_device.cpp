@@ -67,6 +67,15 @@ bool CreateGraphicsDeviceOn(std::unique_ptr<GfxBackend> backend) {
 }
 
 bool CreateGraphicsDevice(Window& window) {
+    if (VideoDrawsNothing()) {
+        // Every screen runs as on a display, frame for frame at the usual limit, onto a back buffer
+        // nothing draws into.
+        g_gfx.drawsPixels = false;
+        g_gfx.minFrameTime = MinFrameTimeFor(0);
+        g_clock.minFrameTime = g_gfx.minFrameTime;
+        return CreateGraphicsDeviceOn(CreateNullBackend(window.width(), window.height()));
+    }
+    g_gfx.drawsPixels = true;
     auto backend = CreateGlBackend(window.native());
     if (!backend) return false;
     backend->SetVSync(true);
@@ -134,6 +143,7 @@ void RenderFrame(const std::function<void()>& draw) {
     b.SetSampler(g_gfx.bilinearAllowed ? TextureFilter::Linear : TextureFilter::Point);
     b.SetCull(CullMode::CounterClockwise);
     ResetRendererCaches();
+    g_gfx.drawsAtFrameStart = b.counters().draws;
     if (draw) draw();
     b.EndScene();
     b.Present();

@@ -51,6 +51,11 @@ struct GraphicsDevice {
     bool windowed = false;
     bool minimised = false;
     std::uint32_t minFrameTime = 0; // 1000 / refresh rate, 0 = no limiter
+    // False on the null backend of --video none: frames run, nothing is drawn, no screenshot.
+    bool drawsPixels = true;
+    // The backend's draw count when this frame's back buffer was cleared: while it stands, nothing
+    // has been drawn into the frame yet.
+    std::uint64_t drawsAtFrameStart = 0;
 };
 extern GraphicsDevice g_gfx;
 
@@ -65,7 +70,7 @@ bool ChooseDisplayMode(DisplaySettings& stored, std::uint16_t screenW, std::uint
 
 // Makes the OpenGL device on the game window (which must have been created OpenGL-capable, in the
 // chosen mode), sets vsync, `minFrameTime` (also copied into the frame clock), the viewports and
-// the texture banks. False on failure.
+// the texture banks. False on failure. When the video draws nothing, the null backend stands in.
 bool CreateGraphicsDevice(Window& window);
 // The same on a given backend (the null backend for headless runs, or a test's GL backend).
 bool CreateGraphicsDeviceOn(std::unique_ptr<GfxBackend> backend);

@@ -22,6 +22,7 @@ namespace z3 {
 
 using GfxTexture = std::uint32_t; // 0 = no texture
 using GfxBuffer = std::uint32_t;  // 0 = no buffer
+using GfxSnapshot = std::uint32_t; // 0 = no snapshot
 
 // Position, normal and one texture-coordinate pair: the layout every textured mesh uses.
 struct TexturedVertex {
@@ -141,6 +142,16 @@ public:
     virtual void SetCull(CullMode mode) = 0;
     virtual void SetAlphaTest(bool on) = 0; // passes alpha >= 1 (of 255)
     virtual void SetStencil(StencilMode mode, std::uint8_t reference = 1) = 0;
+
+    // Kept copies of the back buffer's colour (not its stencil). A frame that begins with the same
+    // drawing as the frame before puts back what that drawing left, in one copy, instead of
+    // drawing it again. Saving takes the whole back buffer at its current size; restoring fails
+    // (and changes nothing) when the snapshot was never saved or the back buffer changed size since.
+    // A restore counts as one draw.
+    virtual GfxSnapshot CreateSnapshot() = 0;
+    virtual bool SaveSnapshot(GfxSnapshot snapshot) = 0;
+    virtual bool RestoreSnapshot(GfxSnapshot snapshot) = 0;
+    virtual void DestroySnapshot(GfxSnapshot snapshot) = 0;
 
     const BackendCounters& counters() const { return counters_; }
     void ResetCounters() { counters_ = {}; }

@@ -311,7 +311,64 @@ public:
         ApplyStencil();
     }
 
+    GfxSnapshot CreateSnapshot() override {
+        GfxSnapshot id = nextSnapshot_++;
+        snapshots_.emplace(id, SnapshotSlot{});
+        return id;
+    }
+
+    // The copy lives in a framebuffer of its own; copying between two framebuffers of one size
+    // moves the pixels as they are.
+    bool SaveSnapshot(GfxSnapshot snapshot) override {
+        auto it = snapshots_.find(snapshot);
+        if (it == snapshots_.end()) return false;
+        SnapshotSlot& s = it->second;
+        if (s.width != width_ || s.height != height_) {
+            SnapshotSlot made{GlFramebuffer(GenFramebuffer()), GlRenderbuffer(GenRenderbuffer()), width_, height_};
+            glBindRenderbuffer(GL_RENDERBUFFER, made.colour.get());
+            glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, static_cast<GLsizei>(width_), static_cast<GLsizei>(height_));
+            glBindFramebuffer(GL_FRAMEBUFFER, made.fbo.get());
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, made.colour.get());
+            const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+            glBindFramebuffer(GL_FRAMEBUFFER, fbo_.get());
+            if (!complete) {
+                s = SnapshotSlot{};
+                return false;
+            }
+            s = std::move(made);
+        }
+        CopyColour(fbo_.get(), s.fbo.get());
+        return glGetError() == GL_NO_ERROR;
+    }
+
+    bool RestoreSnapshot(GfxSnapshot snapshot) override {
+        auto it = snapshots_.find(snapshot);
+        if (it == snapshots_.end() || !it->second.fbo || it->second.width != width_ || it->second.height != height_) return false;
+        CopyColour(it->second.fbo.get(), fbo_.get());
+        ++counters_.draws;
+        return glGetError() == GL_NO_ERROR;
+    }
+
+    void DestroySnapshot(GfxSnapshot snapshot) override { snapshots_.erase(snapshot); }
+
 private:
+    struct SnapshotSlot {
+        GlFramebuffer fbo;
+        GlRenderbuffer colour;
+        std::uint32_t width = 0, height = 0;
+    };
+
+    // The whole colour buffer from one framebuffer to another of the same size; the game's
+    // framebuffer is bound again afterwards. Only the scissor would cut a blit, and it is off
+    // outside Clear.
+    void CopyColour(GLuint from, GLuint to) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
+        glBlitFramebuffer(0, 0, static_cast<GLint>(width_), static_cast<GLint>(height_), 0, 0, static_cast<GLint>(width_),
+                          static_cast<GLint>(height_), GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo_.get());
+    }
+
     struct TextureSlot {
         GlTexture texture;
         std::uint32_t width = 0, height = 0;
@@ -442,6 +499,8 @@ private:
     GlRenderbuffer colour_, depthStencil_;
     std::unordered_map<GfxTexture, TextureSlot> textures_;
     std::unordered_map<GfxBuffer, BufferSlot> buffers_;
+    std::unordered_map<GfxSnapshot, SnapshotSlot> snapshots_;
+    GfxSnapshot nextSnapshot_ = 1;
     std::uint32_t width_ = 0, height_ = 0;
     GfxViewport viewport_;
     glm::vec2 pixelShift_{0.0f};

@@ -1,4 +1,5 @@
 #include "platform/mode_dialog.h"
+#include "platform/window.h"
 
 #include <SDL.h>
 #include <epoxy/gl.h>
@@ -65,6 +66,8 @@ bool ListCombo(const char* label, const std::vector<std::string>& items, std::si
 
 DialogResult RunModeDialog(ModeDialogRequest& request) {
     if (!SDL_WasInit(SDL_INIT_VIDEO) || request.screenLines.empty()) return DialogResult::Failed;
+    // Without OpenGL there is nothing to show it in: a dialog that answers by itself answers at once.
+    if (VideoDrawsNothing()) return request.autoOkAfterFrames > 0 ? DialogResult::Ok : DialogResult::Failed;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);

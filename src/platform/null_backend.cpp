@@ -130,6 +130,27 @@ void NullBackend::SetTexture(GfxTexture texture) {
     ++counters_.textureBinds;
 }
 
+GfxSnapshot NullBackend::CreateSnapshot() {
+    GfxSnapshot id = nextId_++;
+    snapshots_[id] = {};
+    return id;
+}
+
+bool NullBackend::SaveSnapshot(GfxSnapshot snapshot) {
+    auto it = snapshots_.find(snapshot);
+    if (it == snapshots_.end()) return false;
+    it->second = {width_, height_, backBuffer_};
+    return true;
+}
+
+bool NullBackend::RestoreSnapshot(GfxSnapshot snapshot) {
+    auto it = snapshots_.find(snapshot);
+    if (it == snapshots_.end() || it->second.width != width_ || it->second.height != height_) return false;
+    backBuffer_ = it->second.pixels;
+    ++counters_.draws;
+    return true;
+}
+
 const NullBackend::TextureRecord* NullBackend::FindTexture(GfxTexture texture) const {
     auto it = textures_.find(texture);
     return it == textures_.end() ? nullptr : &it->second;

@@ -90,6 +90,12 @@ public:
         states_.stencilReference = reference;
     }
 
+    GfxSnapshot CreateSnapshot() override;
+    bool SaveSnapshot(GfxSnapshot snapshot) override;
+    bool RestoreSnapshot(GfxSnapshot snapshot) override;
+    void DestroySnapshot(GfxSnapshot snapshot) override { snapshots_.erase(snapshot); }
+    std::size_t SnapshotCount() const { return snapshots_.size(); }
+
     const States& states() const { return states_; }
     const std::vector<DrawRecord>& draws() const { return draws_; }
     void ClearDraws() { draws_.clear(); }
@@ -109,6 +115,11 @@ private:
     std::map<GfxTexture, TextureRecord> textures_;
     std::map<GfxBuffer, BufferRecord> buffers_;
     std::vector<DrawRecord> draws_;
+    struct SnapshotRecord {
+        std::uint32_t width = 0, height = 0; // 0 until saved
+        std::vector<std::uint32_t> pixels;
+    };
+    std::map<GfxSnapshot, SnapshotRecord> snapshots_;
     std::uint32_t nextId_ = 1;
     bool inScene_ = false;
     bool recordDraws_ = true;

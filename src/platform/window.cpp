@@ -10,6 +10,7 @@ namespace z3 {
 namespace {
 bool g_videoUp = false;
 bool g_headless = false;
+bool g_drawsNothing = false;
 DeviceEventHook g_deviceHook = nullptr;
 } // namespace
 
@@ -17,9 +18,8 @@ void SetDeviceEventHook(DeviceEventHook hook) { g_deviceHook = hook; }
 
 bool InitVideo(VideoDriver driver) {
     if (g_videoUp) return true;
-    if (driver == VideoDriver::Offscreen) {
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-    }
+    if (driver == VideoDriver::Offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    if (driver == VideoDriver::None) SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
     // Joystick events arrive whether or not the window has focus; the game only reads them in frames.
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
@@ -29,6 +29,7 @@ bool InitVideo(VideoDriver driver) {
     SDL_InitSubSystem(SDL_INIT_JOYSTICK);
     const char* name = SDL_GetCurrentVideoDriver();
     g_headless = name && (std::strcmp(name, "offscreen") == 0 || std::strcmp(name, "dummy") == 0);
+    g_drawsNothing = driver == VideoDriver::None;
     SDL_DisableScreenSaver();
     g_videoUp = true;
     return true;
@@ -42,12 +43,15 @@ void QuitVideo() {
 
 bool VideoIsHeadless() { return g_headless; }
 
+bool VideoDrawsNothing() { return g_drawsNothing; }
+
 std::string LastPlatformError() { return SDL_GetError(); }
 
 void SdlWindowDeleter::operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
 
 std::unique_ptr<Window> Window::Create(const WindowConfig& config) {
-    Uint32 flags = SDL_WINDOW_OPENGL;
+    // The dummy driver has no OpenGL and would refuse such a window.
+    Uint32 flags = g_drawsNothing ? 0 : SDL_WINDOW_OPENGL;
     if (config.fullscreen) flags |= SDL_WINDOW_FULLSCREEN;
     else flags |= SDL_WINDOW_RESIZABLE;
     SDL_Window* w = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,

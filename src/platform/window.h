@@ -8,15 +8,18 @@ struct SDL_Window;
 
 namespace z3 {
 
-// Which SDL video driver to use: the default one, or the offscreen driver (Mesa renders on the CPU)
-// that tests, benchmarks and headless runs use.
-enum class VideoDriver { Default, Offscreen };
+// Which SDL video driver to use: the default one, the offscreen driver (Mesa renders on the CPU)
+// that tests, benchmarks and headless runs use, or none at all (SDL's dummy driver: events and
+// timers but no OpenGL; the game then draws on the null backend).
+enum class VideoDriver { Default, Offscreen, None };
 
 // Starts SDL's video, events, timer and joystick subsystems. False when no video driver works;
 // the reason is in LastPlatformError().
 bool InitVideo(VideoDriver driver);
 void QuitVideo();
 bool VideoIsHeadless();
+// Started with VideoDriver::None: windows get no OpenGL context and nothing is ever drawn.
+bool VideoDrawsNothing();
 std::string LastPlatformError();
 
 struct WindowConfig {
@@ -29,7 +32,8 @@ struct WindowConfig {
 
 struct SdlWindowDeleter { void operator()(SDL_Window* w) const; };
 
-// The one game window. Always OpenGL-capable; the graphics backend makes the context.
+// The one game window, OpenGL-capable unless the video draws nothing; the graphics backend makes
+// the context.
 class Window {
 public:
     static std::unique_ptr<Window> Create(const WindowConfig& config);

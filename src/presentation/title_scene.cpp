@@ -9,6 +9,7 @@
 #include "core/random_generator.h"
 #include "data/game_tables.h"
 #include "data/settings_file.h"
+#include "gfx/cached_layer.h"
 #include "gfx/screen_layers.h"
 #include "presentation/character_head.h"
 #include "sound/sound_system.h"
@@ -395,7 +396,8 @@ void AddEye(ObjectLayer& layer) {
 
 void BuildTitleScene() {
     ObjectLayer& layer = g_layers.main;
-    AddPictureTiles(layer, "TEXTURE/MENU/FOND-STARS", "FOND-STARS", {true, 1000, 100, 100});
+    // The star field never moves: it is drawn once and put back in one copy each frame.
+    AddPictureTiles(layer.Make<CachedLayer>()->layer, "TEXTURE/MENU/FOND-STARS", "FOND-STARS", {true, 1000, 100, 100});
     AddSwirl(layer, kVortexRow, "VORTEX", 1000, 60, 80);
     AddNebula(layer);
     AddSwirl(layer, kVortex2Row, "VORTEX2", 780, 20, 70);

@@ -20,7 +20,7 @@ TEST(CommandLine, ValuesInlineOrFollowing) {
     EXPECT_EQ(*r.options->windowedScale, 2u);
     EXPECT_EQ(*r.options->dataDir, "/d");
     EXPECT_EQ(*r.options->userDir, "/u");
-    EXPECT_TRUE(r.options->offscreenVideo);
+    EXPECT_EQ(r.options->video, VideoChoice::Offscreen);
     EXPECT_EQ(r.options->audio, AudioChoice::WavFile);
     EXPECT_EQ(r.options->audioWavFile, "out.wav");
     EXPECT_EQ(*r.options->frames, 120u);
@@ -30,12 +30,14 @@ TEST(CommandLine, ValuesInlineOrFollowing) {
     EXPECT_EQ(Parse({"--lobby-host"}).options->lobbyHostPort, 0u) << "the default port";
     EXPECT_EQ(*Parse({"--watch", "Replays/000001.z3r"}).options->watchFile, "Replays/000001.z3r");
     EXPECT_FALSE(Parse({"--watch"}).options) << "a replay file is needed";
+    EXPECT_EQ(Parse({"--video=none"}).options->video, VideoChoice::None);
+    EXPECT_EQ(Parse({}).options->video, VideoChoice::Window);
 }
 
 TEST(CommandLine, WrongArgumentsAreRefused) {
     for (auto bad : std::vector<std::vector<std::string_view>>{
              {"--bogus"}, {"--frames"}, {"--frames", "0"}, {"--frames", "12x"}, {"--windowed=0"},
-             {"--windowed=abc"}, {"--video", "x11"}, {"--audio", "wav:"}, {"--audio", "loud"},
+             {"--windowed=abc"}, {"--video", "x11"}, {"--video"}, {"--audio", "wav:"}, {"--audio", "loud"},
              {"--record", "a", "--replay", "b"}, {"--lobby-host", "--lobby-join", "h"}, {"--data="},
              {"--lobby-host=0"}, {"--lobby-host=70000"}}) {
         auto r = ParseCommandLine(bad);

@@ -2,7 +2,7 @@
 # --audio wav:FILE: the game's mixed output lands in a WAV file, and a run without sound works too.
 source "$(dirname "$0")/lib.sh"
 
-"$GAME" --data "$DATA" --video offscreen --windowed --user-dir "$WORK/user" --frames 60 --fixed-step 16 \
+"$GAME" --data "$DATA" --video none --windowed --user-dir "$WORK/user" --frames 60 --fixed-step 16 \
     --audio "wav:$WORK/out.wav" || fail "a run writing a WAV file failed"
 [ -f "$WORK/out.wav" ] || fail "no WAV file written"
 [ "$(head -c 4 "$WORK/out.wav")" = RIFF ] || fail "the output is not a RIFF file"

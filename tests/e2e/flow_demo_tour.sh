@@ -16,9 +16,10 @@ grep -q " match seed " "$WORK/trace1" || fail "no match start in the trace"
 run_demo 2
 cmp -s "$WORK/trace1" "$WORK/trace2" || fail "two runs of the same demo wrote different traces"
 
-# Any key but the screenshot key and F1 ends the demo: back to the title menu, which stays.
+# Any key but the screenshot key and F1 ends the demo: back to the title menu, which stays. The
+# screenshot is a picture: this run draws.
 write_replay "$WORK/stop.rec" "$(press RETURN 10)" "$(press F2 150)" "$(press F1 400)" "$(press F3 420)" "$(press A 600)"
-game --windowed=1 --fixed-step 16 --frames 1500 --user-dir "$WORK/user3" --replay "$WORK/stop.rec" \
+game_drawn --windowed=1 --fixed-step 16 --frames 1500 --user-dir "$WORK/user3" --replay "$WORK/stop.rec" \
      --trace "$WORK/trace3" || fail "the stopped demo failed"
 expect_states_in_order "$WORK/trace3" MenuState SetupState MenuEnterState MenuState
 flow_states "$WORK/trace3" | sed -n '/MenuEnterState/,$p' | grep -q SetupEnterState && fail "the demo went on after a key"

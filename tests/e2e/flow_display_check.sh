@@ -7,7 +7,7 @@ source "$(dirname "$0")/lib.sh"
 check() { # name, frames, replay lines...
   local name=$1 frames=$2; shift 2
   write_replay "$WORK/$name.rec" "$@"
-  "$GAME" -options --data "$DATA" --video offscreen --audio none --fixed-step 16 --frames "$frames" \
+  "$GAME" -options --data "$DATA" --video none --audio none --fixed-step 16 --frames "$frames" \
       --user-dir "$WORK/$name" --replay "$WORK/$name.rec" --trace "$WORK/$name.trace" 2>/dev/null \
       || fail "$name: the run failed"
 }

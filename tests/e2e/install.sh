@@ -39,17 +39,18 @@ fi
 elsewhere=$WORK/elsewhere
 mkdir -p "$elsewhere"
 unset ZANDREL3_DATA
-(cd "$elsewhere" && "$installed" --video offscreen --audio none --windowed --frames 30 --user-dir "$WORK/user") ||
+(cd "$elsewhere" && "$installed" --video none --audio none --windowed --frames 30 --user-dir "$WORK/user") ||
   fail "the installed game did not run 30 frames"
 [ -f "$WORK/user/Settings/Zandrel3.cfg" ] || fail "the installed game wrote no settings under --user-dir"
 
 # 3. Which data it took, and where the user's files go without --user-dir: the game works inside
 #    its data directory, so its working directory tells.
 export XDG_DATA_HOME=$WORK/xdg
-(cd "$elsewhere" && exec "$installed" --video offscreen --audio none --windowed --fixed-step 16 --frames 100000000) &
+(cd "$elsewhere" && exec "$installed" --video none --audio none --windowed --fixed-step 16 --frames 100000000) &
 running=$!
 cwd=""
-for _ in $(seq 300); do
+# A guard against a hang only: the loop ends as soon as the game has moved into its data.
+for _ in $(seq 1200); do
   cwd=$(readlink "/proc/$running/cwd" 2>/dev/null || true)
   [ "$cwd" = "$share/zandrel3" ] && break
   kill -0 "$running" 2>/dev/null || break

@@ -10,7 +10,10 @@ mkdir -p "$XDG_RUNTIME_DIR"
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
-game() { "$GAME" --data "$DATA" --video offscreen --audio none --windowed "$@"; }
+# The game as the tests run it: on the null backend, every screen, sound and trace line without
+# drawing a pixel. Tests that judge a picture draw it with offscreen OpenGL (Mesa on the CPU).
+game() { "$GAME" --data "$DATA" --video none --audio none --windowed "$@"; }
+game_drawn() { "$GAME" --data "$DATA" --video offscreen --audio none --windowed "$@"; }
 # u32 little-endian at an offset of a file
 u32_at() { od -An -t u4 -j "$2" -N 4 "$1" | tr -d ' '; }
 

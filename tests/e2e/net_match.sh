@@ -73,7 +73,7 @@ start_side() {
   local name=$1; shift
   mkdir -p "$WORK/$name/run"
   [[ -f $WORK/$name/user/Settings/Zandrel3.cfg ]] || choose_netcode "$name"
-  XDG_RUNTIME_DIR="$WORK/$name/run" "$GAME" --data "$DATA" --video offscreen --audio none --windowed=1 \
+  XDG_RUNTIME_DIR="$WORK/$name/run" "$GAME" --data "$DATA" --video none --audio none --windowed=1 \
       --fixed-step 16 --frames 1000000 --user-dir "$WORK/$name/user" --replay "$WORK/$name.rec" \
       --trace "$WORK/$name.trace" "$@" > "$WORK/$name.log" 2>&1 &
   PIDS+=($!)

@@ -7,7 +7,7 @@ source "$(dirname "$0")/lib.sh"
 rec=$WORK/escape.rec
 printf '# Zandrel3 input recording\n5 motion 3 -2\n10 key down ESCAPE\n12 key up ESCAPE\n200 key down ESCAPE\n202 key up ESCAPE\n' > "$rec"
 # Without the Escape this run would go on for ever; the guard only turns a hang into a failure.
-timeout 300 "$GAME" --data "$DATA" --video offscreen --audio none --windowed --fixed-step 16 \
+timeout 300 "$GAME" --data "$DATA" --video none --audio none --windowed --fixed-step 16 \
     --frames 100000000 --user-dir "$WORK/user" --replay "$rec" || fail "the replayed Escapes did not end the run"
 [ -f "$WORK/user/Settings/Zandrel3.cfg" ] || fail "the run ended without saving the settings"
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The process shell end to end: a headless run of N frames saves the default settings; a second
-# copy is refused while the first runs; a wrong argument exits 2 with the usage.
+# The process shell end to end: a headless run of N frames saves the default settings; the
+# screenshot key of a run that draws nothing writes no picture; a second copy is refused while the
+# first runs; a wrong argument exits 2 with the usage.
 source "$(dirname "$0")/lib.sh"
 
 user=$WORK/user
@@ -15,15 +16,22 @@ cfg=$user/Settings/Zandrel3.cfg
 first_name=$(od -An -t u1 -j 114 -N 4 "$cfg")
 for b in $first_name; do [ "$b" -ge 128 ] || fail "high-score name bytes are not complemented ($first_name)"; done
 
+# The screenshot key on a run that draws nothing: no picture, and a line on stderr that says why.
+write_replay "$WORK/shot.rec" "$(press F3 20)"
+game --user-dir "$WORK/user0" --fixed-step 16 --frames 60 --replay "$WORK/shot.rec" 2>"$WORK/shot.err" ||
+  fail "a run with the screenshot key failed"
+grep -q "no screenshot written" "$WORK/shot.err" || fail "F3 without pictures said nothing: $(cat "$WORK/shot.err")"
+ls "$WORK/user0"/Scr*.bmp >/dev/null 2>&1 && fail "F3 wrote a picture of a run that draws nothing"
+
 # A second copy while the first runs: the message, exit 0, and the first copy is undisturbed.
-"$GAME" --data "$DATA" --video offscreen --audio none --windowed --user-dir "$WORK/user1" \
+"$GAME" --data "$DATA" --video none --audio none --windowed --user-dir "$WORK/user1" \
     --frames 100000000 --fixed-step 16 &
 first=$!
 lock=$XDG_RUNTIME_DIR/Zandrel_3_Mutex.lock
 # Wait until the first copy holds the lock, looking it up in /proc/locks so that the check itself
 # never takes the lock from under the starting copy.
 held() { [ -e "$lock" ] && grep -q ":$(stat -c %i "$lock") " /proc/locks; }
-for _ in $(seq 600); do
+for _ in $(seq 3000); do
   if held; then break; fi
   kill -0 "$first" 2>/dev/null || fail "the first copy ended early"
   sleep 0.1

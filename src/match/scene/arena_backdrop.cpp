@@ -75,14 +75,14 @@ constexpr std::array<Floater, 4> kFloaters = {{
 
 } // namespace
 
-ArenaBackdrop AddArenaBackdrop(ObjectLayer& layer) {
+ArenaBackdrop AddArenaBackdrop(ObjectLayer& still, ObjectLayer& moving) {
     ArenaBackdrop made;
     // Far enough behind the background that the camera's flight never shows past it.
-    made.far = AddWorldPicture(layer, kDecorFar, kFarDecorDepth, 300, kRowDecorFar);
-    for (ScreenObject* o : AddWorldPicture(layer, "ARENA-BACKGROUND", kBackgroundDepth, 140, kRowBackground))
+    made.far = AddWorldPicture(still, kDecorFar, kFarDecorDepth, 300, kRowDecorFar);
+    for (ScreenObject* o : AddWorldPicture(still, "ARENA-BACKGROUND", kBackgroundDepth, 140, kRowBackground))
         o->alwaysBlend = false;   // opaque: nothing behind it needs blending
     for (const Floater& f : kFloaters) {
-        ScreenObject* o = layer.Make();
+        ScreenObject* o = moving.Make();
         o->SetImage(kDecorNear, f.frame);
         o->screenSpace = true;
         o->Place(f.x, f.y);
@@ -98,14 +98,14 @@ ArenaBackdrop AddArenaBackdrop(ObjectLayer& layer) {
     }
 
     std::vector<ScreenObject*>& intro = made.intro;
-    for (ScreenObject* o : AddWorldPicture(layer, "GAME-DECORBIS-TEMP", kIntroDepth, 260, kRowIntroDecor)) intro.push_back(o);
-    for (ScreenObject* o : AddWorldPicture(layer, "GAME-VORTEX-TEMP", kIntroDepth + 40, 110, kRowIntroVortex)) {
+    for (ScreenObject* o : AddWorldPicture(moving, "GAME-DECORBIS-TEMP", kIntroDepth, 260, kRowIntroDecor)) intro.push_back(o);
+    for (ScreenObject* o : AddWorldPicture(moving, "GAME-VORTEX-TEMP", kIntroDepth + 40, 110, kRowIntroVortex)) {
         o->blendMode = 2;
         o->timer1.period = 12;
         o->behaviour.fn = &Turn;
         intro.push_back(o);
     }
-    for (ScreenObject* o : AddWorldPicture(layer, "GAME-CADRE-TEMP", kIntroDepth + 80, 95, kRowIntroFrame)) intro.push_back(o);
+    for (ScreenObject* o : AddWorldPicture(moving, "GAME-CADRE-TEMP", kIntroDepth + 80, 95, kRowIntroFrame)) intro.push_back(o);
     return made;
 }
 

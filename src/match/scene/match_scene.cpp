@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "gfx/cached_layer.h"
 #include "gfx/camera.h"
 #include "gfx/screen_layers.h"
 #include "match/rules/match.h"
@@ -129,7 +130,9 @@ bool CreateMatchScene(Match& match) {
     NoteArenaFilter();
     LoadMatchPictures(match.arena, {match.boards[0].character, match.boards[1].character});
 
-    ArenaBackdrop backdrop = AddArenaBackdrop(g_layers.main);
+    // The background stands still between camera moves: it is kept, and put back in one copy.
+    CachedLayer* still = g_layers.main.Make<CachedLayer>();
+    ArenaBackdrop backdrop = AddArenaBackdrop(still->layer, g_layers.main);
     for (std::size_t i = 0; i < 2; ++i) {
         BoardView* view = g_layers.main.Make<BoardView>(match.boards[i]);
         view->shown = 0;
