@@ -14,6 +14,17 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 # drawing a pixel. Tests that judge a picture draw it with offscreen OpenGL (Mesa on the CPU).
 game() { "$GAME" --data "$DATA" --video none --audio none --windowed "$@"; }
 game_drawn() { "$GAME" --data "$DATA" --video offscreen --audio none --windowed "$@"; }
+# Runs whose screenshots (F3) are there for a person to look at draw only when KEEP_SHOTS names a
+# folder to keep them in; otherwise they run on the null backend like the rest.
+game_for_shots() { if [ -n "${KEEP_SHOTS:-}" ]; then game_drawn "$@"; else game "$@"; fi; }
+# With KEEP_SHOTS: fails unless the user directory DIR holds N screenshots, and copies them there.
+keep_shots() {
+  [ -n "${KEEP_SHOTS:-}" ] || return 0
+  local n
+  n=$(ls "$1"/Scr*.bmp 2>/dev/null | wc -l)
+  [ "$n" = "$2" ] || fail "$n screenshots, not $2"
+  mkdir -p "$KEEP_SHOTS" && cp "$1"/Scr*.bmp "$KEEP_SHOTS"/
+}
 # u32 little-endian at an offset of a file
 u32_at() { od -An -t u4 -j "$2" -N 4 "$1" | tr -d ' '; }
 

@@ -61,7 +61,7 @@ choose_netcode() {
   local name=$1 value=0
   [[ $NETCODE == delay ]] && value=1
   mkdir -p "$WORK/$name/run"
-  XDG_RUNTIME_DIR="$WORK/$name/run" "$GAME" --data "$DATA" --video offscreen --audio none --windowed=1 --fixed-step 16 --frames 2 \
+  XDG_RUNTIME_DIR="$WORK/$name/run" "$GAME" --data "$DATA" --video none --audio none --windowed=1 --fixed-step 16 --frames 2 \
       --user-dir "$WORK/$name/user" > /dev/null 2>&1 || fail "the settings run of $name failed"
   local file="$WORK/$name/user/Settings/Zandrel3.cfg"
   [[ -f $file ]] || fail "no settings file at $file"

@@ -80,7 +80,7 @@ declare -A RSS
 # a settings file once, its netcode word (offset 54) is set to 1, and every scenario starts from it.
 TEMPLATE="$WORK/template"
 mkdir -p "$TEMPLATE/run"
-XDG_RUNTIME_DIR="$TEMPLATE/run" "$GAME" --data "$DATA" --video offscreen --audio none --windowed=1 --fixed-step 16 \
+XDG_RUNTIME_DIR="$TEMPLATE/run" "$GAME" --data "$DATA" --video none --audio none --windowed=1 --fixed-step 16 \
     --frames 2 --user-dir "$TEMPLATE/user" > /dev/null 2>&1 || fail "the settings run failed"
 printf '\x01\x00\x00\x00' | dd of="$TEMPLATE/user/Settings/Zandrel3.cfg" bs=1 seek=54 conv=notrunc status=none
 
@@ -98,7 +98,7 @@ run_scenario() {
   "$PEER" "$peer_role" "$port" "$script" "$TURNS" > "$dir/peer.log" 2>&1 &
   PIDS+=($!)
   sleep 0.3
-  XDG_RUNTIME_DIR="$dir/run" "$GAME" --data "$DATA" --video offscreen --audio none --windowed=1 \
+  XDG_RUNTIME_DIR="$dir/run" "$GAME" --data "$DATA" --video none --audio none --windowed=1 \
       --fixed-step 16 --frames "$frames" --user-dir "$dir/user" --replay "$dir/game.rec" \
       --trace "$dir/game.trace" "${game_net[@]}" > "$dir/game.log" 2>&1 &
   local game=$!

@@ -15,7 +15,7 @@ write_replay "$WORK/pad.rec" "5 joy 1 attach pad" "$(press RETURN 10)" "$(press 
     "1800 joy 1 detach" "$(press F3 1820)" "$(press A 1840)" \
     "1860 joy 1 attach pad" "$(press F3 1880)" "$(pad 1900 1)" \
     "$(pad 1960 2)"
-game --windowed=1 --fixed-step 16 --frames 2000 --user-dir "$WORK/user" --replay "$WORK/pad.rec" \
+game_for_shots --windowed=1 --fixed-step 16 --frames 2000 --user-dir "$WORK/user" --replay "$WORK/pad.rec" \
      --trace "$WORK/trace" || fail "the run failed"
 expect_states_in_order "$WORK/trace" MenuState SetupState VersusState MatchState MatchPadGoneState MatchState
 gone=$(awk '$2 == "flow" && $3 == "MatchPadGoneState" { print $1; exit }' "$WORK/trace")
@@ -28,7 +28,5 @@ grep -q ' MatchPadGoneState$' "$WORK/frames" && fail "the match ran on behind th
 [ "$(grep -c ' MatchState$' "$WORK/frames")" = 2 ] || fail "no match frames after the pause: $(cat "$WORK/frames")"
 [ "$(od -An -t u2 -j 28 -N 8 "$WORK/user/Settings/Zandrel3.cfg" | tr -s ' ')" = " 120 121 122 123" ] ||
     fail "player 1's keys saved as $(od -An -t u2 -j 28 -N 8 "$WORK/user/Settings/Zandrel3.cfg")"
-shots=$(ls "$WORK/user"/Scr*.bmp 2>/dev/null | wc -l)
-[ "$shots" = 3 ] || fail "$shots screenshots, not 3"
-if [ -n "${PAD_SHOTS:-}" ]; then cp "$WORK/user"/Scr*.bmp "$PAD_SHOTS"/; fi
+keep_shots "$WORK/user" 3
 echo "pad hot-plug: ok"

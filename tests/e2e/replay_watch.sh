@@ -17,14 +17,14 @@ write_replay "$WORK/match.rec" "$(press RETURN 10)" "$(press 1 150)" "$(press P 
   "$(click 700 320 130)" "$(press F5 1400)" "$(press F3 1560)" "$(press W 1600)" "$(press UP 2000)" "$(press UP 2010)" \
   "$(press F3 2030)" "$(press SPACE 2040)" "$(press LEFT 2050)" "$(press RIGHT 2060)" "$(press F3 2070)" \
   "$(press K 2080)" "$(press ESCAPE 2110)"
-game --windowed=1 --fixed-step 16 --frames 2180 --user-dir "$WORK/user" --replay "$WORK/match.rec" \
+game_for_shots --windowed=1 --fixed-step 16 --frames 2180 --user-dir "$WORK/user" --replay "$WORK/match.rec" \
      --trace "$WORK/match.trace" || fail "the match run failed"
 expect_states_in_order "$WORK/match.trace" MatchState MatchEndState VersusState VersusToWatchStep WatchEnterState \
     WatchState WatchToResultsStep VersusEnterState VersusState
 grep -q "replay saved 000001.z3r" "$WORK/match.trace" || fail "the match was not saved as a replay"
 [ "$(grep -c "watch seek" "$WORK/match.trace")" = 2 ] || fail "the two seeks did not happen"
 [ -f "$WORK/user/Replays/Kept/000001.z3r" ] || fail "K did not keep the replay"
-[ "$(ls "$WORK/user"/Scr*.bmp 2>/dev/null | wc -l)" = 3 ] || fail "the screenshots of the results and the watch are missing"
+keep_shots "$WORK/user" 3
 
 # The match's frames as the game played them.
 awk '/ match seed /{on = 1; next} on && $2 == "flow" && $3 != "MatchState" {exit} on && NF == 2 {print}' \
@@ -46,7 +46,7 @@ expect_states_in_order "$WORK/watch.trace" WatchEnterState WatchState WatchToMen
 for n in 2 3 4; do cp "$WORK/user/Replays/Kept/000001.z3r" "$WORK/user/Replays/00000$n.z3r"; done
 head -c 40 "$WORK/user/Replays/Kept/000001.z3r" > "$WORK/user/Replays/000005.z3r"
 write_replay "$WORK/page.rec" "$(press RETURN 10)" "$(press R 150)" "$(press F3 260)"
-game --windowed=1 --fixed-step 16 --frames 300 --user-dir "$WORK/user" --replay "$WORK/page.rec" \
+game_for_shots --windowed=1 --fixed-step 16 --frames 300 --user-dir "$WORK/user" --replay "$WORK/page.rec" \
      --trace "$WORK/page.trace" || fail "the page run failed"
 grep -q "replays page 5 listed" "$WORK/page.trace" || fail "the REPLAYS page did not list the five replays"
 
@@ -57,5 +57,5 @@ fi
 grep -q "damaged or cut short" "$WORK/bad.err" || fail "no clear message for a damaged replay: $(cat "$WORK/bad.err")"
 [ ! -s "$WORK/bad.trace" ] || fail "a damaged replay started the game"
 
-if [ -n "${KEEP_SHOTS:-}" ]; then mkdir -p "$KEEP_SHOTS" && cp "$WORK/user"/Scr*.bmp "$KEEP_SHOTS/"; fi
+keep_shots "$WORK/user" 4
 echo "replay watch: ok ($frames match frames)"

@@ -23,7 +23,7 @@ retry_end=1700   # until here: GO and F7 again and again; the crossed-out charac
   # The last one plays and loses; then the final story shows.
   for ((f = f + 40; f < 3600; f += 60)); do click $f 320 140; press F7 $((f + 40)); done
 } | sort -n -s -k1,1 > "$WORK/loss.rec"
-game --windowed=1 --fixed-step 16 --frames 3700 --user-dir "$WORK/user" --replay "$WORK/loss.rec" \
+game_for_shots --windowed=1 --fixed-step 16 --frames 3700 --user-dir "$WORK/user" --replay "$WORK/loss.rec" \
      --trace "$WORK/trace" || fail "the tournament run failed"
 
 expect_states_in_order "$WORK/trace" MenuState StageStoryState SetupState VersusState MatchState MatchEndState \
@@ -43,6 +43,5 @@ back=$(awk '$2 == "flow" && $3 == "SetupState" {n++; if (n == 2) {print $1; exit
 [ -n "$back" ] || fail "no return to player selection"
 early=$(awk -v from="$back" -v to="$retry_end" '$2 == "flow" && $3 == "VersusEnterState" && $1 > from && $1 < to' "$WORK/trace")
 [ -z "$early" ] || fail "GO took the crossed-out character: $early"
-ls "$WORK"/user/Scr*.bmp > /dev/null 2>&1 || fail "no screenshot of the selection"
-if [ -n "${KEEP_SHOTS:-}" ]; then cp "$WORK"/user/Scr*.bmp "$KEEP_SHOTS"/; fi
+keep_shots "$WORK/user" 1
 echo "tournament loss: ok (characters $first then $second; the final story after all nineteen)"
