@@ -93,6 +93,7 @@ alive() { kill -0 "$1" 2>/dev/null; }
 # The trace file is written in blocks: a state shows once more lines followed it.
 entered() { grep -q " flow $2\$" "$1" 2>/dev/null; }
 both_ended_a_match() { entered "$WORK/host.trace" MatchEndState && entered "$WORK/join.trace" MatchEndState; }
+both_kept_a_replay() { [[ -f $WORK/host/user/Replays/000001.z3r && -f $WORK/join/user/Replays/000001.z3r ]]; }
 
 # A whole match between the host and a joining side reaching it at JOIN_TARGET; the traces must
 # agree for as far as both got.
@@ -103,6 +104,7 @@ play_whole_match() {
   start_side host "--lobby-host=$port"
   start_side join --lobby-join "$join_target"
   wait_for 600 both_ended_a_match || fail "no whole match within 10 minutes (host $(count_match_lines "$WORK/host.trace"), joining side $(count_match_lines "$WORK/join.trace") match frames)"
+  wait_for 60 both_kept_a_replay || fail "a machine kept no replay of the network match"
   stop_all
   expect_states_in_order "$WORK/host.trace" MenuState SetupState VersusState MatchState MatchEndState
   expect_states_in_order "$WORK/join.trace" MenuState SetupState VersusState MatchState MatchEndState

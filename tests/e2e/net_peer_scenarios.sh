@@ -19,16 +19,18 @@ TURNS=40
 RSS_SLACK_KB=$((8 * 1024))
 
 # name | the game's side | the peer's script | frames the game runs | expected trace lines, in
-# order (extended regexes, ";"). The game's own board is 1 when it hosts, 2 when it joins. The
-# frames leave some 300 to spare for a machine that runs the menus faster than the peer connects.
+# order (extended regexes, ";"). The game's own board is 1 when it hosts, 2 when it joins. How many
+# frames pass before the peer has connected depends on how fast the machine runs the menus (on the
+# null backend, hundreds a second), so every run has some 2,000 frames to spare; what follows the
+# expected lines (more matches, menus) costs little.
 SCENARIOS=(
-  "clean|host|play|1400|net players [A-Z0-9 ]+ / KORVA;result winner 1;flow SetupEnterState;flow VersusEnterState"
-  "silent|host|silent|1700|net waiting 1 s;net waiting 9 s;net wait over lost after 10000 ms;result winner 1;flow SetupEnterState"
-  "quit-silent|join|quit-silent|1200|result winner 2;flow VersusState"
-  "disconnect|host|disconnect|1300|result winner 1;flow SetupEnterState"
-  "flood|join|flood|1300|result winner 2;flow MenuEnterState"
-  "wrong-hash|host|wrong-hash|1200|net desync;result winner 1"
-  "oversized|join|oversized|1200|net players W{14} / [A-Z0-9 ]+;result winner 2"
+  "clean|host|play|3400|net players [A-Z0-9 ]+ / KORVA;result winner 1;flow SetupEnterState;flow VersusEnterState"
+  "silent|host|silent|3700|net waiting 1 s;net waiting 9 s;net wait over lost after 10000 ms;result winner 1;flow SetupEnterState"
+  "quit-silent|join|quit-silent|3200|result winner 2;flow VersusState"
+  "disconnect|host|disconnect|3300|result winner 1;flow SetupEnterState"
+  "flood|join|flood|3300|result winner 2;flow MenuEnterState"
+  "wrong-hash|host|wrong-hash|3200|net desync;result winner 1"
+  "oversized|join|oversized|3200|net players W{14} / [A-Z0-9 ]+;result winner 2"
 )
 
 PIDS=()

@@ -19,5 +19,17 @@ for side in host join; do
   ((delay <= 2)) || fail "the $side's local delay is $delay frames"
 done
 grep -q " net match " "$WORK/host.trace" && fail "a rollback match wrote the lockstep's line"
+# Each machine's replay holds the confirmed presses, never a guess a correction took back: watched,
+# it plays that machine's confirmed frames again hash for hash and ends in the same state.
+for side in host join; do
+  game --windowed=1 --fixed-step 16 --frames 20000 --user-dir "$WORK/$side/user" \
+       --watch "$WORK/$side/user/Replays/000001.z3r" --trace "$WORK/$side.watch" || fail "watching the $side's replay failed"
+  match_lines "$WORK/$side.watch" > "$WORK/$side.watched"
+  n=$(wc -l < "$WORK/$side.watched")
+  ((n > 100)) || fail "the $side's replay played only $n frames"
+  cmp -s "$WORK/$side.watched" <(head -n "$n" "$WORK/$side.frames") ||
+    fail "the $side's replay leaves the match: $(diff "$WORK/$side.watched" <(head -n "$n" "$WORK/$side.frames") | head -2 | tr '\n' ' ')"
+  grep -q "watch end same" "$WORK/$side.watch" || fail "the $side's replay did not end in the match's state"
+done
 grep -h " net rollback " "$WORK/host.trace" "$WORK/join.trace" | sed 's/^/  /'
 echo "network match with rollback: ok"
