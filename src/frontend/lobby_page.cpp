@@ -108,7 +108,7 @@ constexpr std::int32_t kBoxTextScaleX = 40, kBoxTextScaleY = 55, kFontCellWidth 
 // The launch step waits this long after the page appeared, so that its log is on screen.
 constexpr std::uint32_t kLaunchDelayMs = 300, kLaunchFailurePauseMs = 2000;
 
-// Hotkeys (key codes of Part 3.1's table).
+// Hotkeys: the key codes of the C, J and R keys, which the keyboard's scan codes give them.
 constexpr KeyCode kKeyC = 46, kKeyJ = 36, kKeyR = 19;
 
 // ---- Options: short labels on the page, the full value in the help box ----
