@@ -134,7 +134,11 @@ done
 # A desync leaves its file behind; the peer that went silent was waited for, with the line, for
 # 10 s of its fixed steps; nothing grew memory beyond the clean run's.
 [[ -s $WORK/wrong-hash/user/Desync.trace ]] || fail "wrong-hash: no Desync.trace"
+# A sanitizer build keeps freed memory in quarantine, so its resident size says nothing of growth.
+sanitized=0
+grep -q 'ZANDREL_SANITIZE:BOOL=ON' "$(dirname "$GAME")/CMakeCache.txt" 2>/dev/null && sanitized=1
 for name in "${!RSS[@]}"; do
+  ((sanitized)) && break
   diff=$(( RSS[$name] - RSS[clean] ))
   (( diff < RSS_SLACK_KB )) || fail "$name: peak resident memory ${RSS[$name]} kB, clean run ${RSS[clean]} kB"
 done
