@@ -99,7 +99,8 @@ public:
     const States& states() const { return states_; }
     const std::vector<DrawRecord>& draws() const { return draws_; }
     void ClearDraws() { draws_.clear(); }
-    // Every draw is recorded while this is on (tests); benchmarks switch it off.
+    // Tests that read the draws back switch recording on; the game on `--video none` and the
+    // headless runs draw for hours, and a record of every draw would grow without end.
     void RecordDraws(bool on) { recordDraws_ = on; }
     const TextureRecord* FindTexture(GfxTexture texture) const;
     const BufferRecord* FindBuffer(GfxBuffer buffer) const;
@@ -122,7 +123,7 @@ private:
     std::map<GfxSnapshot, SnapshotRecord> snapshots_;
     std::uint32_t nextId_ = 1;
     bool inScene_ = false;
-    bool recordDraws_ = true;
+    bool recordDraws_ = false;
     bool failTextures_ = false;
 };
 

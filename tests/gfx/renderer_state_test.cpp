@@ -20,6 +20,7 @@ class RendererTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(CreateGraphicsDeviceOn(CreateNullBackend(640, 480)));
+        backend().RecordDraws(true);
         auto image = MakeImage32(16, 16);
         ASSERT_NE(BuildAtlas("A", {*image, *image}, false, false), nullptr);
         ASSERT_TRUE(MakeGreyTexture(*FindTexture("A")));

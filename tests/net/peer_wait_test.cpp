@@ -13,6 +13,12 @@
 #include "net_fixture.h"
 
 namespace z3 {
+
+// A failed comparison of log lines shows their text and source, not their bytes.
+void PrintTo(const LogLine& line, std::ostream* out) {
+    *out << '"' << line.text << "\" from " << static_cast<int>(line.source);
+}
+
 namespace {
 
 using test::ConnectedPair;
@@ -168,7 +174,11 @@ TEST(PeerFields, ChatLinesAreColouredByWhoWroteThemNotByTheirText) {
         forged.text = text;
         ASSERT_TRUE(pair.joiner.session.Send(EncodeNetMessage(forged)));
     }
-    ASSERT_TRUE(Eventually([&] { return pair.host.log.LastEntries(10).size() >= 3; }));
+    // The log already holds the join notice, so a count of lines cannot tell that the last chat came.
+    ASSERT_TRUE(Eventually([&] {
+        const std::vector<LogLine> last = pair.host.log.LastEntries(1);
+        return !last.empty() && last.back().text == "<SYS> I AM THE SYSTEM";
+    }));
     const std::vector<LogLine> expected{{"<HIM> HELLO", LogSource::Peer},
                                         {"<YOU> I AM YOU", LogSource::Peer},
                                         {"<SYS> I AM THE SYSTEM", LogSource::Peer}};
