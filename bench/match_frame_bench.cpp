@@ -224,12 +224,16 @@ void RunMatchFrame(benchmark::State& state, Busy busy, bool batched, bool keepSt
         const double cpuStart = ProcessCpuMs();
         const std::uint64_t drawsBefore = g_gfx.backend->counters().draws;
         UpdateAndDraw(stage);
-        // Waits for the frame to be finished, as the swap of a real frame does. With
-        // MATCH_FRAME_SHOT=FILE.bmp the third measured frame is kept, to see what is measured.
-        std::optional<Image> shot = CaptureScreen(false);
-        if (const char* path = std::getenv("MATCH_FRAME_SHOT"); path && frames == 2 && shot && batched && keepStatic && busy == Busy::Busiest)
-            SaveBmp(path, *shot);
-        benchmark::DoNotOptimize(shot);
+        // Waits for the frame to be finished, as the swap of a real frame does: reading one pixel
+        // back waits for all drawing, and costs nothing of its own, where a screenshot's copy and
+        // conversion of the whole frame would count as drawing. With MATCH_FRAME_SHOT=FILE.bmp
+        // the third measured frame is kept, to see what is measured.
+        const char* shotPath = std::getenv("MATCH_FRAME_SHOT");
+        if (shotPath && frames == 2 && batched && keepStatic && busy == Busy::Busiest) {
+            if (std::optional<Image> shot = CaptureScreen(false)) SaveBmp(shotPath, *shot);
+        } else {
+            benchmark::DoNotOptimize(g_gfx.backend->ReadBackBuffer({0, 0, 1, 1}));
+        }
         totalMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         cpuMs += ProcessCpuMs() - cpuStart;
         draws += g_gfx.backend->counters().draws - drawsBefore;
