@@ -69,7 +69,9 @@ TEST_F(TransitionTest, ObjectsOfEachKind) {
         ASSERT_EQ(layer().size(), c.objects);
         EXPECT_EQ(layer().GetAt(0)->blendMode, c.blendMode);
         EXPECT_EQ(!layer().GetAt(0)->image.name.empty(), c.showsPicture);
-        if (c.withSnapshot && c.kind != 9) EXPECT_FALSE(snapshot) << "the snapshot is used up";
+        if (c.withSnapshot && c.kind != 9) {
+            EXPECT_FALSE(snapshot) << "the snapshot is used up";
+        }
         snapshot.reset();
         EndTransition();
     }
@@ -121,7 +123,9 @@ TEST_F(TransitionTest, HowLongEachLasts) {
             Run(10);
         }
         EXPECT_TRUE(layer().AllFinished());
-        if (c.fadeOut) EXPECT_EQ(g_transition.lastFadeOutKind, c.kind);
+        if (c.fadeOut) {
+            EXPECT_EQ(g_transition.lastFadeOutKind, c.kind);
+        }
         EndTransition();
     }
 }
