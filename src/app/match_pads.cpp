@@ -27,6 +27,7 @@ const Match* g_rumbleMatch = nullptr;
 void (*g_soundEffect)(void*, int, int) = nullptr;
 std::array<bool, 2> g_lossRumbled{};
 std::array<std::uint32_t, 2> g_armedDetaches{};
+int g_padPausePlayer = 0;
 
 int BoardPadSlot(const PlayerBoard& board) {
     if (board.isComputer) return -1;
@@ -76,6 +77,7 @@ void RumbleLoser(const Match& match) {
 }
 
 void ArmPadWatch(const Match&) {
+    g_padPausePlayer = 0;
     for (std::size_t slot = 0; slot < 2; ++slot) g_armedDetaches[slot] = g_devices.joysticks[slot].detachCount();
 }
 
@@ -93,5 +95,15 @@ bool PlayerHasPad(const Match& match, int playerNumber) {
     const int slot = BoardPadSlot(match.Board(playerNumber));
     return slot < 0 || g_devices.joysticks[static_cast<std::size_t>(slot)].created();
 }
+
+int PadPausePlayer(const Match& match) {
+    if (g_padPausePlayer && PlayerHasPad(match, g_padPausePlayer)) {
+        if (const int other = PadGonePlayer(match)) g_padPausePlayer = other;
+    }
+    if (!g_padPausePlayer) g_padPausePlayer = PadGonePlayer(match);
+    return g_padPausePlayer;
+}
+
+void EndPadPause() { g_padPausePlayer = 0; }
 
 } // namespace z3

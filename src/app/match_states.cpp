@@ -47,8 +47,12 @@ namespace {
 
 bool matchFirst = false;
 bool matchPausedFirst = false;
-int padGonePlayer = 0;      // whose pad the pad notice waits for
-bool padNoticeReady = false; // a pad is back: a key goes on
+// What the pad notice shows: whose pad it waits for, and whether a pad is back so a key goes on.
+struct PadNoticeShown {
+    int player = 0;
+    bool padBack = false;
+};
+PadNoticeShown padNoticeShown;
 
 // The match steers the second player's board with the mouse: a box of 60 pixels around the centre.
 constexpr std::int32_t kSteeringThreshold = 60;
@@ -305,16 +309,33 @@ void OpenMatchExitMenu(FlowController& flow) {
     flow.current = &MatchPausedState;
 }
 
+// Builds the notice again when whom it waits for or whether his pad is back has changed, or when
+// the exit menu took its place.
+void ShowPadNotice(bool rebuild) {
+    const int player = PadPausePlayer(*g_match);
+    const PadNoticeShown now{player, PlayerHasPad(*g_match, player)};
+    if (!rebuild && now.player == padNoticeShown.player && now.padBack == padNoticeShown.padBack) return;
+    padNoticeShown = now;
+    OpenPadNotice(now.player, now.padBack);
+}
+
+// Only a key pressed while the pad pause can end counts: a latched key (a board's, PAUSE) would hold
+// a press made before, in the match, in the exit menu or while no pad was in, and play on at once.
+void DropPresses() {
+    while (const KeyCode key = g_input.AnyKey(true)) g_input.Take(key);
+}
+
 // A pad unplugged mid-match pauses a local match until a pad is back and a key is pressed; a
-// network match cannot wait for one side, and the demo has no pads.
+// network match cannot wait for one side, and the demo has no pads. The exit menu opened over the
+// pause comes back to it, so only the pause's own key press plays on.
 bool PadGone(FlowController& flow) {
     if (g_game.NetGame || g_settings.DemoMode) return false;
-    padGonePlayer = PadGonePlayer(*g_match);
-    if (!padGonePlayer) return false;
-    padNoticeReady = false;
-    OpenPadNotice(padGonePlayer, false);
+    if (!PadPausePlayer(*g_match)) return false;
+    ShowPadNotice(true);
+    DropPresses();
     g_sound.playEffect(kExitMenuSound, kExitMenuSlot);
     matchFirst = false;
+    matchPausedFirst = false;
     flow.current = &MatchPadGoneState;
     return true;
 }
@@ -358,6 +379,7 @@ void MatchEnterState(FlowController& flow) {
     CreateScreenLayers(true);
     RandomScreenFadeIn(flow);
     ArmMatchKeys();
+    ArmPadWatch(*g_match);
     if (g_settings.DemoMode) CreateDemoController(false);
     PlayMusicTrack(ArenaMusic[static_cast<std::size_t>(g_game.arena)]);
     if (g_game.NetGame) {
@@ -382,7 +404,6 @@ void MatchState(FlowController& flow) {
         if (g_game.NetGame && !g_game.exitMenuJustClosed) NetFlushInputQueues();
         g_game.exitMenuJustClosed = false;
         g_game.MatchStepFlag = true;
-        ArmPadWatch(*g_match);
     }
     BeginMatchFrame(matchFirst, &MatchInputUpdate);
     if (g_game.NetGame && !g_rollback) NetSendLocalInput();
@@ -480,6 +501,8 @@ void MatchPausedState(FlowController& flow) {
         CaptureMouse();
         g_game.exitMenuJustClosed = true;
         matchPausedFirst = false;
+        // Opened over the pad pause, or a pad went while the menu was open: the pause again.
+        if (PadGone(flow)) return;
         flow.current = &MatchState;
     }
 }
@@ -492,15 +515,15 @@ void MatchPadGoneState(FlowController& flow) {
         OpenMatchExitMenu(flow);
         return;
     }
-    const bool ready = PlayerHasPad(*g_match, padGonePlayer);
-    if (ready != padNoticeReady) {
-        padNoticeReady = ready;
-        OpenPadNotice(padGonePlayer, ready);
+    ShowPadNotice(false);
+    if (!padNoticeShown.padBack) {
+        DropPresses();
+        return;
     }
-    if (!ready) return;
     const KeyCode key = g_input.AnyKey(true);
     if (key == keys::None) return;
     g_input.Take(key);
+    EndPadPause();
     g_layers.pauseMenu.reset();
     matchPausedFirst = false;
     flow.current = &MatchState;
