@@ -79,6 +79,12 @@ struct BonusBench {
     // Launches (code, p) from board 1 as the launching step does, then runs frames of 16 ms until
     // both boards stand still again. False when the dispatch has no action.
     bool Launch(int code, int p, int maxFrames = 3000, PlayerBoard* launcher = nullptr) {
+        if (!Start(code, p, launcher)) return false;
+        Run(maxFrames);
+        return true;
+    }
+    // Only the launch's first step: the action has just begun (its visuals are fresh).
+    bool Start(int code, int p, PlayerBoard* launcher = nullptr) {
         PlayerBoard& l = launcher ? *launcher : L();
         SaveState(l);
         l.boardPhase = 4;
@@ -89,7 +95,6 @@ struct BonusBench {
         }
         l.behaviour = action;
         action(l);
-        Run(maxFrames);
         return true;
     }
     void Run(int maxFrames) {

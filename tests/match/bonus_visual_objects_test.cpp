@@ -2,8 +2,12 @@
 // fading or turning with the time it has left, and frozen or blind boards show their covers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <utility>
+
 #include "bonus_fixture.h"
 #include "match/scene/bonus_visual_objects.h"
+#include "match/scene/scene_layout.h"
 #include "match/scene/sprite_pool.h"
 #include "match/bonus/catalogue_grid.h"
 
@@ -139,6 +143,88 @@ TEST(BonusVisualObjects, OldBlocksFadeAndFlightsTravel) {
     ASSERT_EQ(objects.size(), 1u);
     EXPECT_EQ(clipped, 0u) << "between the boards it is not clipped";
     EXPECT_EQ(objects[0].posX.current, (kBoardX[1] + 2 * kCellSize + 12 + toX) / 2);
+}
+
+using Centre = std::pair<int, int>;
+std::vector<Centre> CentresOf(const std::vector<ScreenObject>& objects, const std::string& picture) {
+    std::vector<Centre> at;
+    for (const ScreenObject& o : objects)
+        if (o.image.name == picture) at.emplace_back(o.posX.current, o.posY.current);
+    return at;
+}
+
+// Code 17 turns the opponent's piece into junk: each block it changes flashes where that block
+// stands, the old kind fading under the flash, on the falling piece wherever it is or, with none
+// falling, on the next piece in the preview. The piece is held still until they are over.
+TEST(BonusVisualObjects, TheJunkPieceFlashesOnThePieceItChanges) {
+    constexpr int kNoPiece = -1000;
+    struct Case {
+        const char* where;
+        int column, top;   // the falling piece's column and its top in pixels below the grid's top
+    };
+    const Case cases[] = {
+        {"half way into the grid", 1, -36},
+        {"on rows 5 to 7", 3, 5 * kCellSize},
+        {"between rows", 4, 9 * kCellSize + 10},
+        {"in the preview", 0, kNoPiece},
+    };
+    const std::array<BlockKind, 3> kinds{1, JunkBlock, 3};
+    for (const Case& c : cases) {
+        BonusBench bench;
+        PlayerBoard& o = bench.O();
+        const bool falling = c.top != kNoPiece;
+        std::vector<Centre> blocks;   // the centres of the top and the bottom block, which change
+        if (falling) {
+            FallingPiece& piece = o.playfield.piece.emplace();
+            for (std::size_t i = 0; i < 3; ++i) piece.blocks[i].kind = kinds[i];
+            piece.x = o.playfield.x + c.column * kCellSize;
+            piece.y = o.playfield.y + c.top;
+            o.playfield.Update(0);
+            for (int i : {0, 2}) blocks.emplace_back(kBoardX[1] + c.column * kCellSize + 12, kBoardY + c.top + i * kCellSize + 12);
+        } else {
+            o.preview.shown = kinds;
+            for (int i : {0, 2}) blocks.emplace_back(SideX(1, kPreviewX), kPreviewTopY + i * kCellSize);
+        }
+        ASSERT_TRUE(bench.Start(17, 1)) << c.where;
+        std::size_t clipped = 0;
+        std::vector<ScreenObject> objects = Visuals(o, &clipped);
+        EXPECT_EQ(CentresOf(objects, "FLASH-BLOCS5"), blocks) << c.where;
+        EXPECT_EQ(CentresOf(objects, "BLOCS1"), std::vector<Centre>{blocks[0]}) << c.where << ": the old top block";
+        EXPECT_EQ(CentresOf(objects, "BLOCS3"), std::vector<Centre>{blocks[1]}) << c.where << ": the old bottom block";
+        EXPECT_EQ(clipped, falling ? objects.size() : 0u) << c.where << ": only the grid clips";
+
+        bench.Run(5);
+        objects = Visuals(o);
+        EXPECT_EQ(CentresOf(objects, "FLASH-BLOCS5"), blocks) << c.where << ": the held piece keeps them";
+        EXPECT_LT(objects[1].opacity.current, 100) << c.where << ": fading";
+        bench.Run(3000);
+        EXPECT_TRUE(Visuals(o).empty()) << c.where;
+        EXPECT_EQ(falling ? o.playfield.piece->blocks[2].kind : o.preview.shown[2], JunkBlock) << c.where;
+    }
+}
+
+// The mix sweeps the blocks up: each lights where it stood as it leaves, and the light is gone
+// half way through the flight. Other flights leave without it.
+TEST(BonusVisualObjects, TheMixFlashesWhereItsBlocksWere) {
+    BonusBench bench;
+    PlayerBoard& l = bench.L();
+    BonusBench::SetGrid(l, {"0....", "12..3"});
+    ASSERT_TRUE(bench.Start(25, 8));
+    const std::vector<Centre> stood = {{kBoardX[0] + 12, kBoardY + 11 * kCellSize + 12},
+                                       {kBoardX[0] + 12, kBoardY + 12 * kCellSize + 12},
+                                       {kBoardX[0] + 36, kBoardY + 12 * kCellSize + 12},
+                                       {kBoardX[0] + 108, kBoardY + 12 * kCellSize + 12}};
+    std::vector<Centre> flashes = CentresOf(Visuals(l), "MIXBLOCS-FLASH");
+    std::sort(flashes.begin(), flashes.end());
+    EXPECT_EQ(flashes, stood);
+    for (BonusVisual& v : l.bonus.visuals) v.lifeMs = v.totalMs / 2;
+    EXPECT_TRUE(CentresOf(Visuals(l), "MIXBLOCS-FLASH").empty()) << "half way";
+
+    BonusBench other;
+    BonusBench::SetGrid(other.L(), {"J....", "0...."});
+    ASSERT_TRUE(other.Start(30, 1));   // junk to the bottom: its blocks fly too
+    ASSERT_FALSE(other.L().bonus.visuals.empty());
+    EXPECT_TRUE(CentresOf(Visuals(other.L()), "MIXBLOCS-FLASH").empty());
 }
 
 } // namespace

@@ -451,9 +451,11 @@ void AddMatchPictures(PackOutput& out, std::vector<SheetSample>& samples) {
         AddPicture(out, kGame, "DAMIER-VERTICAL-BIS-" + n, BarPicture(4, 312, frameHue[p] + 20, true), PictureFormat::PngAlpha);
         AddPicture(out, kGame, "DAMIER-HORIZONTAL-" + n, BarPicture(136, 8, frameHue[p], false), PictureFormat::PngAlpha);
         AddPicture(out, kGame, "DAMIER-HORIZONTAL-BIS-" + n, BarPicture(136, 4, frameHue[p] + 20, false), PictureFormat::PngAlpha);
-        AddPicture(out, kGame, "DAMIER-COTE-GAUCHE" + suffix, Panel(24, 320, frameHue[p]), PictureFormat::PngAlpha);
-        AddPicture(out, kGame, "DAMIER-COTE-DROIT" + suffix, Panel(24, 320, frameHue[p]), PictureFormat::PngAlpha);
-        AddPicture(out, kGame, "DAMIER-HAUT" + suffix, Panel(168, 24, frameHue[p]), PictureFormat::PngAlpha);
+        // The glass casing under the bars: its sides run from the top of the casing to the
+        // bottom bar, its top holds the next piece's plate.
+        AddPicture(out, kGame, "DAMIER-COTE-GAUCHE" + suffix, Panel(12, 352, frameHue[p]), PictureFormat::PngAlpha);
+        AddPicture(out, kGame, "DAMIER-COTE-DROIT" + suffix, Panel(12, 352, frameHue[p]), PictureFormat::PngAlpha);
+        AddPicture(out, kGame, "DAMIER-HAUT" + suffix, Panel(144, 32, frameHue[p]), PictureFormat::PngAlpha);
     }
     AddPicture(out, kGame, "DAMIER-JOINTURE-HAUTE", Strip(32, 16, 1, [](cairo_t* cr, int) { Bar(cr, 32, 16, 250, false); }),
                PictureFormat::PngAlpha);

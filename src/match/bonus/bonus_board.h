@@ -74,7 +74,13 @@ struct SelectorColumn {
 
 // Screen objects that bonus actions leave on a board: flights, flashes, lasers, the bomb-icon
 // flights, the freeze bar and the blind covers. They only show; the rules wait for some of them.
-enum class BonusVisualKind : std::uint8_t { Flash, Flight, RowLaser, LineExplosion, BombIcon, ColourFlash, Vortex };
+// `cell` is a grid cell, except for the kinds that stand on a block of a piece (BombIcon,
+// PieceFlash, PreviewFlash), where it is the block's place in the piece: 0 top, 1 middle, 2 bottom.
+enum class BonusVisualKind : std::uint8_t {
+    Flash, Flight, RowLaser, LineExplosion, BombIcon, ColourFlash, Vortex,
+    PieceFlash,     // a transformed block of the falling piece
+    PreviewFlash,   // a transformed block of the next piece, in the preview
+};
 struct BonusVisual {
     BonusVisualKind kind = BonusVisualKind::Flash;
     int cell = 0;
@@ -84,6 +90,8 @@ struct BonusVisual {
     int from = -1;               // a flight's starting cell (on the other board for an exchange), or -1
     BlockKind previous = EmptyKind;   // the kind a transformed block had: it fades out under the flash
     bool fromOtherBoard = false;
+    // A flight of the mix: the block leaves its cell in a flash. Only its look; the rules never read it.
+    bool mixFlash = false;
 };
 // The bottom-row laser's beam and fire burn until its action ends and removes them; every other
 // visual ends when its life has run out.

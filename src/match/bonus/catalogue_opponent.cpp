@@ -393,11 +393,14 @@ void JunkPiece(PlayerBoard& l) {
     o.detonatorPattern = 0;
     o.detonatorDirections = {};
     if (!o.bonus.saved.empty()) o.bonus.saved.back().detonatorPattern = 0;   // stays disarmed after the hold
+    // The flashes stand on the piece's own blocks, wherever it is: the rules hold it still until
+    // they are over.
+    const BonusVisualKind flash = f.piece ? BonusVisualKind::PieceFlash : BonusVisualKind::PreviewFlash;
     for (std::size_t i = 0; i < 3; ++i) {
         if (kinds[i] == JunkBlock) continue;
         if (f.piece) f.piece->blocks[i].SetKind(JunkBlock, Rng(o), o.match->blockFrames);
         else o.preview.shown[i] = JunkBlock;
-        AddVisual(o, BonusVisualKind::Flash, static_cast<int>(i), kTransformMs);
+        AddVisual(o, flash, static_cast<int>(i), kTransformMs).previous = kinds[i];
     }
     HappyReaction(l);
     BoardSound(o, 82);

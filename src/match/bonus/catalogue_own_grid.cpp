@@ -153,7 +153,9 @@ void Mix(PlayerBoard& l) {
     for (int c = 0; c < kColumns; ++c)
         for (int k = 0; k < target[static_cast<std::size_t>(c)]; ++k) {
             const int cell = CellIndex(c, kRows - 1 - k);
-            AddVisual(l, BonusVisualKind::Flight, cell, kMixMs).from = from[next];
+            BonusVisual& flight = AddVisual(l, BonusVisualKind::Flight, cell, kMixMs);
+            flight.from = from[next];
+            flight.mixFlash = true;
             f.cells[static_cast<std::size_t>(cell)] = std::move(blocks[next++]);
         }
     AddVisual(l, BonusVisualKind::Vortex, 0, kMixMs);

@@ -4,6 +4,7 @@
 #include <map>
 #include <string>
 
+#include "gfx/texture_bank.h"
 #include "match/rules/clear_check.h"
 #include "match/rules/match.h"
 #include "match/scene/bonus_visual_objects.h"
@@ -96,6 +97,23 @@ BoardView::BoardView(const PlayerBoard& board)
     MakeWindow(chooserWindow_, "CHOOSE-STENCIL", kChooserWindow.x[side_], kChooserWindow.y, false, reference);
     MakeWindow(selectorWindow_, "CHOOSEBONUS-STENCIL", kSelectorWindow.x[side_], kSelectorWindow.y, false, reference);
     for (SpritePool* pool : {&back_, &clipped_, &choosers_, &front_}) pool->SetStencilReference(reference);
+    PlaceFramePieces();
+}
+
+// The frame's sides are taller than one texture: such a picture was cut into tiles, which hang
+// from their top-left corners. The pictures are loaded before the views are made, so the tiles
+// are looked up once.
+void BoardView::PlaceFramePieces() {
+    for (const FramePiece& p : kFramePieces) {
+        const std::string picture = side_ == 0 ? p.picture : p.picture2;
+        const int x = side_ == 0 ? p.x : kScreenW - p.x - p.width;
+        const int tiles = FindSpriteGroup(picture) ? 0 : TileCount(picture);
+        if (tiles == 0) frame_.push_back({picture, x + p.width / 2, p.y + p.height / 2});
+        for (int t = 0; t < tiles; ++t) {
+            const TilePlace at = TileOffset(picture, t);
+            frame_.push_back({picture + std::to_string(t), x + at.x, p.y + at.y});
+        }
+    }
 }
 
 void BoardView::Update() {
@@ -130,11 +148,7 @@ void BoardView::Draw() {
 
 void BoardView::LayOutFrame() {
     const PlayerBoard& b = *board_;
-    for (const FramePiece& p : kFramePieces) {
-        const int x = side_ == 0 ? p.x : kScreenW - p.x - p.width;
-        ScreenObject& o = back_.Take(Named(side_ == 0 ? p.picture : p.picture2), 0, x + p.width / 2, p.y + p.height / 2);
-        ApplyArenaFilter(o, side_ == 0 ? kRowFrame1 : kRowFrame2);
-    }
+    for (const FrameSprite& f : frame_) ApplyArenaFilter(back_.Take(f.picture, 0, f.x, f.y), side_ == 0 ? kRowFrame1 : kRowFrame2);
     // The plate behind the bonus selector's window.
     back_.Take(Named("DAMIER-BONUS-FOND"), 0, kSelectorWindow.x[side_] + kSelectorWindow.width / 2,
                kSelectorWindow.y + kSelectorWindow.height / 2);

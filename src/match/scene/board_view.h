@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "gfx/screen_object.h"
@@ -32,6 +33,7 @@ public:
     const SpritePool& Front() const { return front_; }
 
 private:
+    void PlaceFramePieces();
     void LayOutFrame();
     void LayOutDisplays();
     void LayOutGrid();
@@ -50,6 +52,12 @@ private:
         std::uint32_t ageMs;
     };
     std::vector<PieceFlash> flashes_;
+    // The frame's sprites: a picture centred on its place, or a tile by its top-left corner.
+    struct FrameSprite {
+        std::string picture;
+        int x, y;
+    };
+    std::vector<FrameSprite> frame_;
     std::uint32_t flashesSeen_ = 0;
 
     ScreenObject window_, chooserWindow_, selectorWindow_;

@@ -1,5 +1,6 @@
 #include "match/scene/bonus_visual_objects.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -44,6 +45,66 @@ Point CellCentre(int side, int cell) {
     return {kBoardX[side] + cell / kRows * kCellSize + kHalfCell, kBoardY + cell % kRows * kCellSize + kHalfCell};
 }
 
+// A transformed block at (x, y), now of `kind`: the old one fades out over the new one, under the
+// flash of the new. Inside the board window when `clip`, else free (the preview lies outside it).
+ScreenObject& TransformFlash(SpritePool& pool, const BonusVisual& v, BlockKind kind, int x, int y, bool clip) {
+    const int left = LeftPercent(v);
+    auto take = [&](const std::string& picture) -> ScreenObject& {
+        return clip ? Clipped(pool, picture, 0, x, y) : pool.Take(picture, 0, x, y);
+    };
+    if (v.previous != EmptyKind && v.previous != kind) take(BlockPicture(false, v.previous)).opacity.Set(left);
+    ScreenObject& o = take(BlockPicture(true, kind));
+    o.opacity.Set(left);
+    return o;
+}
+
+// The mix sweeps the blocks up in a flash: it lights where each block was and is gone by the
+// time the block is half way to its new cell.
+void MixFlash(SpritePool& clipped, Point at, int left) {
+    static const std::string kMixFlash = "MIXBLOCS-FLASH";
+    const int fade = std::max(0, left * 2 - 100);   // 100 at the start, 0 half way
+    if (fade == 0) return;
+    ScreenObject& o = Clipped(clipped, kMixFlash, 0, at.x, at.y);
+    o.blendMode = 2;
+    o.opacity.Set(fade);
+    o.scale.Set(150 + (100 - fade) / 2);   // over the block, swelling as it fades
+    ApplyArenaFilter(o, kRowMixFlash);
+}
+
+constexpr bool OnPieceBlock(BonusVisualKind k) {
+    return k == BonusVisualKind::BombIcon || k == BonusVisualKind::PieceFlash || k == BonusVisualKind::PreviewFlash;
+}
+
+// The visuals that stand on a block of a piece rather than on a grid cell: a bomb icon flying to
+// the next piece, and the flashes of a piece's blocks that a bonus turned into junk.
+void LayOutPieceBlockVisual(const PlayerBoard& board, const BonusVisual& v, SpritePool& clipped, SpritePool& free) {
+    if (v.cell < 0 || v.cell > 2) return;
+    const auto block = static_cast<std::size_t>(v.cell);
+    const int side = board.side == 0 ? 0 : 1;
+    const int previewX = SideX(side, kPreviewX), previewY = kPreviewTopY + v.cell * kCellSize;
+    const int left = LeftPercent(v);
+    switch (v.kind) {
+    case BonusVisualKind::BombIcon: {
+        const int startY = kBoardY + kFieldHeight / 2;
+        ScreenObject& o = free.Take(BlockPicture(false, BombBlock), 0, previewX, previewY + (startY - previewY) * left / 100);
+        o.scale.Set(100 + left);
+        break;
+    }
+    case BonusVisualKind::PieceFlash: {
+        // On the falling piece's block, as the grid draws it; the window clips what is above it.
+        if (!board.playfield.piece) break;
+        const Block& b = board.playfield.piece->blocks[block];
+        TransformFlash(clipped, v, b.kind, b.x + kHalfCell, b.y + kHalfCell, true);
+        break;
+    }
+    case BonusVisualKind::PreviewFlash:
+        TransformFlash(free, v, board.preview.shown[block], previewX, previewY, false);
+        break;
+    default:
+        break;
+    }
+}
+
 } // namespace
 
 void LayOutRowLaser(int side, int row, std::uint32_t clockMs, SpritePool& clipped) {
@@ -70,6 +131,10 @@ void LayOutBonusVisuals(const PlayerBoard& board, SpritePool& clipped, SpritePoo
     const int side = board.side == 0 ? 0 : 1;
     const int bx = kBoardX[side], by = kBoardY;
     for (const BonusVisual& v : board.bonus.visuals) {
+        if (OnPieceBlock(v.kind)) {
+            LayOutPieceBlockVisual(board, v, clipped, free);
+            continue;
+        }
         if (v.cell < 0 || v.cell >= kCells) continue;
         const int x = bx + v.cell / kRows * kCellSize + kHalfCell, y = by + v.cell % kRows * kCellSize + kHalfCell;
         const BlockKind kind = KindAt(board, v.cell);
@@ -78,13 +143,7 @@ void LayOutBonusVisuals(const PlayerBoard& board, SpritePool& clipped, SpritePoo
         case BonusVisualKind::Flash:
         case BonusVisualKind::ColourFlash: {
             if (kind == EmptyKind) break;
-            // A transformed block: the old one fades out over the new one, under the flash.
-            if (v.previous != EmptyKind && v.previous != kind) {
-                ScreenObject& old = Clipped(clipped, BlockPicture(false, v.previous), 0, x, y);
-                old.opacity.Set(left);
-            }
-            ScreenObject& o = Clipped(clipped, BlockPicture(true, kind), 0, x, y);
-            o.opacity.Set(left);
+            ScreenObject& o = TransformFlash(clipped, v, kind, x, y, true);
             if (v.kind == BonusVisualKind::ColourFlash) o.brightness.Set(200 * left / 100);
             break;
         }
@@ -103,6 +162,7 @@ void LayOutBonusVisuals(const PlayerBoard& board, SpritePool& clipped, SpritePoo
                                                : Clipped(clipped, BlockPicture(false, kind), 0, at.x, at.y);
             o.rotZ.Set(v.spin * left / 100);
             o.scale.Set(100 + left / 2);
+            if (v.mixFlash && v.from >= 0 && v.from < kCells) MixFlash(clipped, CellCentre(side, v.from), left);
             break;
         }
         case BonusVisualKind::RowLaser:
@@ -124,15 +184,6 @@ void LayOutBonusVisuals(const PlayerBoard& board, SpritePool& clipped, SpritePoo
             }
             break;
         }
-        case BonusVisualKind::BombIcon: {
-            // Cell 0..2 is the piece block (top to bottom) the icon turns into a bomb.
-            const int targetY = kPreviewTopY + v.cell * kCellSize;
-            const int startY = by + kFieldHeight / 2;
-            ScreenObject& o = free.Take(BlockPicture(false, BombBlock), 0, SideX(side, kPreviewX),
-                                        targetY + (startY - targetY) * left / 100);
-            o.scale.Set(100 + left);
-            break;
-        }
         case BonusVisualKind::Vortex: {
             ScreenObject& o = Clipped(clipped, kVortex, 0, bx + kFieldWidth / 2, by + kFieldHeight / 2);
             o.rotZ.Set(360 * (100 - left) / 100);
@@ -140,6 +191,10 @@ void LayOutBonusVisuals(const PlayerBoard& board, SpritePool& clipped, SpritePoo
             o.blendMode = 2;
             break;
         }
+        case BonusVisualKind::BombIcon:
+        case BonusVisualKind::PieceFlash:
+        case BonusVisualKind::PreviewFlash:
+            break;   // laid out on their piece above
         }
     }
     if (board.bonus.freezeBar) {

@@ -15,14 +15,14 @@ inline constexpr int kScreenH = 480;
 constexpr int SideX(int side, int x) { return side == 0 ? x : kScreenW - x; }
 
 // Clipping windows: top-left corner and size, board 1 and board 2.
-struct Window {
+struct ClipWindow {
     int x[2];
     int y;
     int width, height;
 };
-inline constexpr Window kBoardWindow{{kBoardX[0], kBoardX[1]}, kBoardY, kFieldWidth, kFieldHeight};
-inline constexpr Window kChooserWindow{{143, 467}, 173, 30, 72};
-inline constexpr Window kSelectorWindow{{143, 483}, 251, 14, 202};
+inline constexpr ClipWindow kBoardWindow{{kBoardX[0], kBoardX[1]}, kBoardY, kFieldWidth, kFieldHeight};
+inline constexpr ClipWindow kChooserWindow{{143, 467}, 173, 30, 72};
+inline constexpr ClipWindow kSelectorWindow{{143, 483}, 251, 14, 202};
 inline constexpr int kChooserMaskX[2] = {141, 465};
 inline constexpr int kChooserMaskY = 171;
 inline constexpr int kSelectorMaskX[2] = {141, 481};
@@ -30,19 +30,25 @@ inline constexpr int kSelectorMaskY = 249;
 inline constexpr int kSelectorIcon = 14;
 
 // The board frame: one picture per row, placed by its top-left corner (board 1; board 2 takes the
-// "-2" pictures and the mirrored corner x' = 640 - x - width).
+// "-2" pictures and the mirrored corner x' = 640 - x - width), drawn in this order. A glass casing
+// (the two sides and the top, which holds the next piece's plate) lies under the bars around the
+// grid and their inner lining; a joint clasps the top and the bottom bar at the middle.
 struct FramePiece {
     const char* picture;     // board 1
     const char* picture2;    // board 2
     int x, y, width, height;
 };
-inline constexpr std::array<FramePiece, 7> kFramePieces = {{
+inline constexpr std::array<FramePiece, 11> kFramePieces = {{
+    {"DAMIER-COTE-GAUCHE", "DAMIER-COTE-GAUCHE-2", 176, 107, 12, 352},
+    {"DAMIER-COTE-DROIT", "DAMIER-COTE-DROIT-2", 308, 107, 12, 352},
+    {"DAMIER-HAUT", "DAMIER-HAUT-2", 176, 107, 144, 32},
     {"DAMIER-VERTICAL-1", "DAMIER-VERTICAL-2", 180, 139, 8, 312},
     {"DAMIER-VERTICAL-1", "DAMIER-VERTICAL-2", 308, 139, 8, 312},
     {"DAMIER-VERTICAL-BIS-1", "DAMIER-VERTICAL-BIS-2", 184, 139, 4, 312},
     {"DAMIER-HORIZONTAL-1", "DAMIER-HORIZONTAL-2", 180, 131, 136, 8},
     {"DAMIER-HORIZONTAL-1", "DAMIER-HORIZONTAL-2", 180, 451, 136, 8},
     {"DAMIER-HORIZONTAL-BIS-1", "DAMIER-HORIZONTAL-BIS-2", 184, 447, 128, 4},
+    {"DAMIER-JOINTURE-HAUTE", "DAMIER-JOINTURE-HAUTE", 232, 123, 32, 16},
     {"DAMIER-JOINTURE-BASSE", "DAMIER-JOINTURE-BASSE", 232, 451, 32, 16},
 }};
 

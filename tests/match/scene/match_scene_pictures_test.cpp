@@ -1,7 +1,8 @@
 // The match scene with the content pack's own pictures, driven by the rules: a detonator fires on
 // board 1 while a line clears against the gap on board 2, then board 1 burns its bottom row with
-// the laser of code 25. The test checks that the lasers and the bursts are laid out from real
-// pictures; with MATCH_SCENE_SHOTS=DIR it also keeps each frame as DIR/*.bmp to look at.
+// the laser of code 25; the board frames stand whole, a junk piece and a mix flash. The tests
+// check that these are laid out from real pictures; with MATCH_SCENE_SHOTS=DIR they also keep
+// each frame as DIR/*.bmp to look at.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -26,6 +27,7 @@
 #include "match/scene/board_view.h"
 #include "match/scene/match_scene.h"
 #include "match/scene/match_wiring.h"
+#include "match/scene/scene_layout.h"
 #include "platform/window.h"
 
 namespace z3 {
@@ -97,11 +99,12 @@ protected:
         const char* dir = std::getenv("MATCH_SCENE_SHOTS");
         if (dir && shot) SaveBmp(std::string(dir) + "/" + name + ".bmp", *shot);
     }
-    static std::size_t Showing(const BoardView& view, const std::string& picture) {
+    static std::size_t Showing(const SpritePool& pool, const std::string& picture) {
         std::size_t n = 0;
-        for (std::size_t i = 0; i < view.Clipped().Used(); ++i) n += view.Clipped().At(i).image.name == picture;
+        for (std::size_t i = 0; i < pool.Used(); ++i) n += pool.At(i).image.name == picture;
         return n;
     }
+    static std::size_t Showing(const BoardView& view, const std::string& picture) { return Showing(view.Clipped(), picture); }
     void Fill(PlayerBoard& b, const std::vector<std::string>& rows) {
         const int top = kRows - static_cast<int>(rows.size());
         for (std::size_t r = 0; r < rows.size(); ++r)
@@ -159,6 +162,47 @@ TEST_F(MatchScenePictures, LasersAndBurstsFromTheRules) {
     EXPECT_EQ(Showing(view1, "GAME_LINELASER"), 1u);
     EXPECT_EQ(Showing(view1, "GAME_TUBELASER"), 2u);
     EXPECT_EQ(Showing(view1, "GAME-LINE-EXPLOSION"), 1u);
+}
+
+// Every piece of both frames shows, the ones taller than a texture as their tiles; a junk piece
+// flashes on the falling piece, and the mix where its blocks were.
+TEST_F(MatchScenePictures, TheFramesStandWholeAndTheBonusFlashesShow) {
+    std::optional<Image> shot = Frame();
+    Keep(shot, "board-frames");
+    for (int side = 0; side < 2; ++side) {
+        const SpritePool& back = CurrentMatchScene().boards[static_cast<std::size_t>(side)]->Back();
+        for (const FramePiece& p : kFramePieces) {
+            const std::string picture = side == 0 ? p.picture : p.picture2;
+            EXPECT_GT(Showing(back, picture) + Showing(back, picture + "0"), 0u) << picture;
+        }
+        for (std::size_t i = 0; i < back.Used(); ++i) {
+            const std::string& name = back.At(i).image.name;
+            if (name.rfind("DAMIER-", 0) == 0) {
+                EXPECT_NE(FindSpriteGroup(name), nullptr) << name << " is drawn from a picture that is not there";
+            }
+        }
+    }
+
+    PlayerBoard& one = match_->boards[0];
+    PlayerBoard& two = match_->boards[1];
+    Fill(two, {"01...", "12J.3"});
+    FallingPiece& piece = two.playfield.piece.emplace();
+    for (std::size_t i = 0; i < 3; ++i) piece.blocks[i] = Block::MakeNew(static_cast<BlockKind>(i + 1), MatchRandom, match_->blockFrames);
+    piece.x = two.playfield.x + 2 * kCellSize;
+    piece.y = two.playfield.y + 4 * kCellSize + 8;
+    two.playfield.Update(0);
+    SaveState(one);
+    one.behaviour = Dispatch(one, 17, 1);
+    for (int i = 0; i < 3; ++i) shot = Frame();
+    Keep(shot, "junk-piece");
+    EXPECT_EQ(Showing(*CurrentMatchScene().boards[1], "FLASH-BLOCS5"), 3u);
+
+    Fill(one, {"0123.", "J3401", "12340"});
+    SaveState(one);
+    one.behaviour = Dispatch(one, 25, 8);
+    for (int i = 0; i < 3; ++i) shot = Frame();
+    Keep(shot, "mix-flash");
+    EXPECT_GT(Showing(*CurrentMatchScene().boards[0], "MIXBLOCS-FLASH"), 0u);
 }
 
 } // namespace
