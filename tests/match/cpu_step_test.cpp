@@ -187,7 +187,9 @@ TEST(CpuStep, APieceLockedAwayFromThePlanShowsTheRefusedReaction) {
         for (int i = 0; i < 4000 && b.boardPhase == 0; ++i) f.match->Update(10);
         ASSERT_EQ(b.boardPhase, 1) << "the piece has locked";
         EXPECT_EQ(b.head.plays - before, c.refused ? 1u : 0u) << c.plannedColumn << " network " << c.network;
-        if (c.refused) EXPECT_EQ(b.head.playingKind, kHeadRefused);
+        if (c.refused) {
+            EXPECT_EQ(b.head.playingKind, kHeadRefused);
+        }
     }
 }
 
