@@ -25,6 +25,7 @@
 #include "input/key_code.h"
 #include "match/replay/replay_folder.h"
 #include "match/replay/replay_player.h"
+#include "match/replay/watched_match.h"
 #include "match/rules/final_score.h"
 #include "match/rules/state_hash.h"
 #include "match/scene/match_scene.h"
@@ -70,13 +71,11 @@ constexpr std::uint32_t kEndHoldMs = 2500;
 constexpr KeyCode kKeepKey = 37;   // "K"
 
 struct Watch {
-    std::unique_ptr<ReplayPlayer> player;
+    std::unique_ptr<WatchedMatch> match;
     std::filesystem::path file;
     bool kept = false;
     WatchReturn after = WatchReturn::TitleMenu;
     std::size_t speed = kNormalSpeed;
-    bool paused = false;
-    std::uint64_t budgetMs = 0;      // display time owed to the match, times the speed's denominator
     std::uint32_t endHeldMs = 0;
     std::array<TextObject*, 2> status{};   // shadow, text
     std::array<TextObject*, 2> keys{};
@@ -100,9 +99,9 @@ std::string Clock(std::uint64_t ms) {
 
 // The bar: where the match stands and how fast it plays on the left, the keys on the right.
 std::string StatusText() {
-    const ReplayPlayer& p = *g_watch.player;
+    const ReplayPlayer& p = g_watch.match->Player();
     std::string text = Clock(p.ElapsedMs()) + " / " + Clock(p.Replay().LengthMs()) + "  ";
-    text += p.AtEnd() ? "END" : g_watch.paused ? "PAUSED" : kSpeeds[g_watch.speed].label;
+    text += p.AtEnd() ? "END" : g_watch.match->paused ? "PAUSED" : kSpeeds[g_watch.speed].label;
     return text;
 }
 std::string KeysText() {
@@ -146,14 +145,10 @@ void RefreshBar() {
 }
 
 void Seek(std::int64_t byMs) {
-    ReplayPlayer& p = *g_watch.player;
+    const ReplayPlayer& p = g_watch.match->Player();
     const std::int64_t now = static_cast<std::int64_t>(p.ElapsedMs());
     const std::uint64_t target = static_cast<std::uint64_t>(std::max<std::int64_t>(0, now + byMs));
-    p.SeekTo(p.FrameAtMs(target));
-    if (p.AtEnd()) p.Settle();
-    // The scene mirrors the rule state every frame: it shows the new frame as it stands, without
-    // flying its intro again.
-    g_watch.budgetMs = 0;
+    g_watch.match->SeekTo(p.FrameAtMs(target));
     g_trace.Line(g_framesRun, "watch seek frame " + std::to_string(p.FramesPlayed()) + " hash " +
                                   std::to_string(HashMatchState(p.Current())));
 }
@@ -176,21 +171,11 @@ bool Taken(KeyCode key) {
 }
 
 void PlayOn(std::uint32_t displayMs) {
-    ReplayPlayer& p = *g_watch.player;
-    if (g_watch.paused || p.AtEnd()) return;
+    const ReplayPlayer& p = g_watch.match->Player();
+    if (p.AtEnd()) return;
     const Speed& s = kSpeeds[g_watch.speed];
-    g_watch.budgetMs += static_cast<std::uint64_t>(displayMs) * s.num;
-    for (int n = 0; n < kMostFramesAtOnce && !p.AtEnd(); ++n) {
-        const std::uint64_t next = static_cast<std::uint64_t>(p.Replay().deltas[p.FramesPlayed()]) * s.den;
-        if (g_watch.budgetMs < next) break;
-        g_watch.budgetMs -= next;
-        p.Step();
-        g_trace.MatchFrame(p.FramesPlayed(), HashMatchState(p.Current()));
-    }
-    if (p.AtEnd()) {
-        p.Settle();
-        g_trace.Line(g_framesRun, std::string("watch end ") + (p.MatchesRecording() ? "same" : "differs"));
-    }
+    g_watch.match->PlayOn(displayMs, s.num, s.den, kMostFramesAtOnce);
+    if (p.AtEnd()) g_trace.Line(g_framesRun, std::string("watch end ") + (p.MatchesRecording() ? "same" : "differs"));
 }
 
 void LeaveWatch(FlowController& flow) {
@@ -202,7 +187,7 @@ void LeaveWatch(FlowController& flow) {
 void WatchTeardown() {
     DestroyMatchScene();
     TearDownScreen({.overlay = true, .stopMusic = true});
-    g_watch.player.reset();
+    g_watch.match.reset();
     g_watch.status = {};
     g_watch.keys = {};
 }
@@ -286,28 +271,32 @@ void WatchEnterState(FlowController& flow) {
     g_watch.file = g_pendingFile;
     g_watch.kept = g_pendingKept;
     g_watch.after = g_pendingReturn;
-    g_watch.player = std::make_unique<ReplayPlayer>(std::move(*g_pendingWatch), &InstallSoundHooks);
+    WatchedMatch::Hooks hooks;
+    hooks.sceneRebuilt = &BuildBar;
+    hooks.framePlayed = [](const ReplayPlayer& p) { g_trace.MatchFrame(p.FramesPlayed(), HashMatchState(p.Current())); };
+    g_watch.match = std::make_unique<WatchedMatch>(std::move(*g_pendingWatch), &InstallSoundHooks, std::move(hooks));
     g_pendingWatch.reset();
-    const ReplayFile& r = g_watch.player->Replay();
+    const ReplayFile& r = g_watch.match->Player().Replay();
     const std::string filter = g_tables.filterTableName[r.arena];
     LoadFilterTable(g_arenaFilter, filter.empty() ? std::string() : "TEXTE/" + filter);
     g_trace.Line(g_framesRun, "watch seed " + std::to_string(r.seed) + " arena " + std::to_string(r.arena) + " characters " +
                                   std::to_string(r.characters[0]) + " " + std::to_string(r.characters[1]) + " frames " +
                                   std::to_string(r.Frames()));
-    CreateMatchScene(g_watch.player->Current());
+    CreateMatchScene(g_watch.match->Player().Current());
     BuildBar();
     CreateScreenLayers(false);
     RandomScreenFadeIn(flow);
     PlayMusicTrack(ArenaMusic[r.arena]);
 }
 
+// The scene plays with the watched match's frames (WatchedMatch): only the bar and the screen's
+// fades run on the screen's time.
 void WatchState(FlowController& flow) {
     BeginScreenFrame(watchFirst);
-    if (g_layers.camera) g_layers.camera->Update();
     if (Taken(keys::Escape)) {
         LeaveWatch(flow);
     } else {
-        if (Taken(keys::Space)) g_watch.paused = !g_watch.paused;
+        if (Taken(keys::Space)) g_watch.match->paused = !g_watch.match->paused;
         if (Taken(keys::Up) && g_watch.speed + 1 < kSpeeds.size()) ++g_watch.speed;
         if (Taken(keys::Down) && g_watch.speed > 0) --g_watch.speed;
         if (Taken(keys::Left)) Seek(-static_cast<std::int64_t>(kSeekMs));
@@ -316,14 +305,11 @@ void WatchState(FlowController& flow) {
         PlayOn(g_clock.frameDelta);
     }
     RefreshBar();
-    g_layers.main.Update();
-    g_layers.overlay.Update();
-    g_layers.overlay.PurgeFinished();
     TransitionStep();
     EndScreenFrame(DrawList::D4);
     if (flow.current != &WatchState) return;
     // Watching from the results waits on the last frame for ESCAPE; otherwise the end returns.
-    if (g_watch.player->AtEnd() && g_watch.after != WatchReturn::Results) {
+    if (g_watch.match->Player().AtEnd() && g_watch.after != WatchReturn::Results) {
         g_watch.endHeldMs += g_clock.frameDelta;
         if (g_watch.endHeldMs >= kEndHoldMs) LeaveWatch(flow);
     }

@@ -19,7 +19,11 @@ namespace {
 constexpr std::int32_t kEntryWidth = 600;
 // Entries are longer than a menu word: their labels are drawn narrower than the menu's.
 constexpr std::int32_t kEntryScaleX = 30, kEntryScaleY = 44;
-constexpr std::uint32_t kKeptColour = 0xFFFFD860u;
+// A kept replay's row is gold. The menu font's glyphs are pale blue, and a colour multiplied into
+// them (as the title row's is) cannot make gold of blue: the kept row's colour is mixed in
+// instead, three parts gold to one part glyph, which keeps the glyphs' shading.
+constexpr std::uint32_t kKeptColour = 0xC0FFC83Cu;
+constexpr std::int32_t kMixColourMode = 1;
 
 std::vector<ReplayListEntry> g_listing;
 std::size_t g_first = 0;
@@ -86,7 +90,7 @@ void BuildReplaysPage(const std::filesystem::path& userDir, std::size_t first, s
         b->label.scaleY.Set(kEntryScaleY);
         if (e.kept && e.replay) {
             b->label.colour = kKeptColour;
-            b->label.colourMode = 3;
+            b->label.colourMode = kMixColourMode;
         }
     }
     // The RIGHT key turns to the next page as well.

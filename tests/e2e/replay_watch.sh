@@ -4,9 +4,10 @@
 # twice gives 4x once the camera has flown in, SPACE pauses, LEFT and RIGHT seek ten seconds back
 # and on, K keeps it and ESCAPE
 # returns to the results. Then `--watch` plays the kept file on its own, frame for frame as the
-# match was played, and returns to the title menu; the REPLAYS page lists it; a damaged file is
-# refused with a message and plays nothing. Screenshots (F3) of the results with WATCH, the bar at
-# 4x, the paused frame after the seeks and the page are copied to $KEEP_SHOTS when it is set.
+# match was played, and returns to the title menu; at 4x its scene keeps the match's time; the
+# REPLAYS page lists it; a damaged file is refused with a message and plays nothing. Screenshots
+# (F3) of the results with WATCH, the bar at 4x, the paused frame after the seeks, a frame of the
+# camera's flight at 4x and the page are copied to $KEEP_SHOTS when it is set.
 source "$(dirname "$0")/lib.sh"
 
 mkdir -p "$WORK/user"
@@ -41,6 +42,26 @@ if ! cmp -s "$WORK/match.frames" "$WORK/watch.frames"; then
 fi
 grep -q "watch end same" "$WORK/watch.trace" || fail "the watched match did not end in the played match's state"
 expect_states_in_order "$WORK/watch.trace" WatchEnterState WatchState WatchToMenuStep MenuEnterState MenuState
+
+# The scene runs on the match's time: at 4x the camera flies in over the same match frames as at
+# 1x, so the two, paused at one frame of the flight, show the same picture; and paused, the picture
+# stands still. The pictures are compared when drawn (KEEP_SHOTS).
+last_frame() { awk 'NF == 2 {f = $1} END {print f}' "$1"; }
+mkdir -p "$WORK/fast" "$WORK/slow"
+write_replay "$WORK/fast.rec" "$(press UP 1)" "$(press UP 4)" "$(press SPACE 50)" "$(press F3 80)" "$(press F3 110)"
+game_for_shots --windowed=1 --fixed-step 16 --frames 115 --user-dir "$WORK/fast" --replay "$WORK/fast.rec" \
+     --watch "$WORK/user/Replays/Kept/000001.z3r" --trace "$WORK/fast.trace" 2> /dev/null || fail "the 4x run failed"
+paused=$(last_frame "$WORK/fast.trace")
+[ "$paused" -ge 150 ] || fail "4x played only $paused match frames in 50 of the screen's"
+write_replay "$WORK/slow.rec" "$(press SPACE "$paused")" "$(press F3 $((paused + 20)))"
+game_for_shots --windowed=1 --fixed-step 16 --frames $((paused + 25)) --user-dir "$WORK/slow" --replay "$WORK/slow.rec" \
+     --watch "$WORK/user/Replays/Kept/000001.z3r" --trace "$WORK/slow.trace" 2> /dev/null || fail "the 1x run failed"
+[ "$(last_frame "$WORK/slow.trace")" = "$paused" ] || fail "1x did not pause at match frame $paused"
+if [ -n "${KEEP_SHOTS:-}" ]; then
+  cmp -s "$WORK/fast/Scr000.bmp" "$WORK/fast/Scr001.bmp" || fail "the picture moved while paused"
+  cmp -s "$WORK/fast/Scr000.bmp" "$WORK/slow/Scr000.bmp" || fail "match frame $paused at 4x is not the picture it is at 1x"
+  mkdir -p "$KEEP_SHOTS" && cp "$WORK/fast/Scr000.bmp" "$KEEP_SHOTS/watch-4x-frame$paused.bmp"
+fi
 
 # Four more entries, one of them damaged, for the page.
 for n in 2 3 4; do cp "$WORK/user/Replays/Kept/000001.z3r" "$WORK/user/Replays/00000$n.z3r"; done

@@ -3,18 +3,29 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "core/frame_clock.h"
+#include "core/random_generator.h"
+#include "gfx/camera.h"
+#include "gfx/screen_layers.h"
 #include "match/replay/replay_file.h"
 #include "match/replay/replay_folder.h"
 #include "match/replay/replay_player.h"
 #include "match/replay/replay_recorder.h"
+#include "match/replay/watched_match.h"
 #include "match/rules/state_hash.h"
+#include "match/runner/headless_scene.h"
 #include "match/runner/input_script.h"
 #include "match/runner/match_runner.h"
 #include "match/runner/match_trace.h"
+#include "match/scene/board_view.h"
+#include "match/scene/match_scene.h"
 #include "support/temp_dir.h"
 
 namespace z3 {
@@ -257,6 +268,142 @@ TEST(ReplayFolderTest, KeepsTheNewestFiftyAndEveryKeptOneAcrossRestarts) {
     EXPECT_FALSE(again.front().replay);
     EXPECT_FALSE(again.front().error.empty());
     EXPECT_EQ(SaveReplay(user.path(), r)->filename(), "000067.z3r");
+}
+
+// ---- Watching in the match scene ----
+
+// What the scene shows after a frame: the camera (with its shakes), the intro's end and the boards'
+// fade, and every object of the layers and sprite of the boards with its place, turn, frame and
+// opacity.
+struct SceneLook {
+    std::array<float, 16> view{}, shownView{};
+    bool introDone = false;
+    std::array<int, 2> shown{};
+    std::vector<std::int64_t> objects;
+    bool operator==(const SceneLook&) const = default;
+};
+
+void AddObject(std::vector<std::int64_t>& out, const ScreenObject& o) {
+    for (std::int64_t v : {std::int64_t{o.visible}, std::int64_t{o.posX.current}, std::int64_t{o.posY.current},
+                           std::int64_t{o.posZ.current}, std::int64_t{o.rotZ.current}, std::int64_t{o.scale.current},
+                           std::int64_t{o.opacity.current}, std::int64_t{o.image.frame}})
+        out.push_back(v);
+}
+
+SceneLook LookOfScene() {
+    SceneLook look;
+    std::memcpy(look.view.data(), &g_sceneCamera.view[0][0], sizeof look.view);
+    std::memcpy(look.shownView.data(), &g_sceneCamera.appliedView[0][0], sizeof look.shownView);
+    look.introDone = g_matchIntro.done;
+    for (ObjectLayer* layer : {&g_layers.main, &g_layers.overlay})
+        for (std::size_t i = 0; i < layer->size(); ++i) AddObject(look.objects, *layer->GetAt(i));
+    for (std::size_t b = 0; b < 2; ++b) {
+        const BoardView* view = CurrentMatchScene().boards[b];
+        if (!view) continue;
+        look.shown[b] = view->shown;
+        for (const SpritePool* pool : {&view->Back(), &view->Clipped(), &view->Choosers(), &view->Front()})
+            for (std::size_t i = 0; i < pool->Used(); ++i) AddObject(look.objects, pool->At(i));
+    }
+    return look;
+}
+
+class WatchedMatchTest : public ::testing::Test {
+protected:
+    static constexpr std::uint32_t kScreenMs = 16;
+    static constexpr std::uint32_t kFrames = 1300;   // past the camera's flight and "PLAY!"
+
+    static void SetUpTestSuite() {
+        MatchRunConfig config = Config(kMatches[0]);
+        config.maxFrames = kFrames;
+        ReplayRecorder recorder;
+        config.recorder = &recorder;
+        replay_ = new ReplayFile(RunMatch(config).replay);
+        // The scene as the match screen showed it: one frame at a time.
+        reference_ = new std::vector<SceneLook>;
+        Watch watch;
+        watch.hooks.framePlayed = [](const ReplayPlayer&) { reference_->push_back(LookOfScene()); };
+        watch.Start();
+        reference_->push_back(LookOfScene());
+        while (!watch.match->Player().AtEnd()) watch.match->PlayOn(kScreenMs, 1, 1, 64);
+    }
+    static void TearDownTestSuite() {
+        delete replay_;
+        delete reference_;
+    }
+
+    // A watch of the recorded match in a scene of its own, on the null backend.
+    struct Watch {
+        WatchedMatch::Hooks hooks;
+        std::unique_ptr<WatchedMatch> match;
+        std::unique_ptr<HeadlessScene> scene;
+        void Start() {
+            LocalRandom.Seed(9);   // the shakes' jitter
+            match = std::make_unique<WatchedMatch>(*replay_, nullptr, hooks);
+            scene = std::make_unique<HeadlessScene>(match->Player().Current());
+        }
+    };
+
+    static ReplayFile* replay_;
+    static std::vector<SceneLook>* reference_;   // [f]: after f frames
+};
+ReplayFile* WatchedMatchTest::replay_ = nullptr;
+std::vector<SceneLook>* WatchedMatchTest::reference_ = nullptr;
+
+// At 4x the camera flies in over the same match frames as at 1x, and everything else the scene
+// shows keeps the match's time; at 1/4x nothing runs ahead of the match; paused, nothing moves.
+TEST_F(WatchedMatchTest, TheSceneRunsOnTheMatchsTimeAtEverySpeed) {
+    struct SpeedCase {
+        std::uint32_t num, den;
+        std::uint32_t frames;
+    };
+    for (const SpeedCase& speed : {SpeedCase{4, 1, kFrames}, SpeedCase{8, 1, kFrames}, SpeedCase{1, 4, 400}}) {
+        SCOPED_TRACE(std::to_string(speed.num) + "/" + std::to_string(speed.den));
+        std::uint32_t firstDifference = 0;
+        Watch watch;
+        watch.hooks.framePlayed = [&](const ReplayPlayer& p) {
+            if (!firstDifference && !(LookOfScene() == (*reference_)[p.FramesPlayed()])) firstDifference = p.FramesPlayed();
+        };
+        watch.Start();
+        const ReplayPlayer& p = watch.match->Player();
+        while (p.FramesPlayed() < speed.frames && !p.AtEnd()) {
+            g_clock.frameDelta = kScreenMs;
+            watch.match->PlayOn(kScreenMs, speed.num, speed.den, 64);
+            ASSERT_EQ(g_clock.frameDelta, kScreenMs) << "the screen's own time is left as it was";
+            if (p.FramesPlayed() == 700 && !watch.match->paused) {
+                watch.match->paused = true;
+                const SceneLook still = LookOfScene();
+                for (int i = 0; i < 30; ++i) watch.match->PlayOn(kScreenMs, speed.num, speed.den, 64);
+                EXPECT_EQ(p.FramesPlayed(), 700u);
+                EXPECT_TRUE(LookOfScene() == still) << "something moved while paused";
+                watch.match->paused = false;
+            }
+        }
+        EXPECT_EQ(firstDifference, 0u) << "the scene left the match's at this frame";
+    }
+    ASSERT_TRUE(reference_->back().introDone) << "the match must last past the camera's flight";
+    ASSERT_EQ(reference_->back().shown, (std::array<int, 2>{100, 100}));
+}
+
+// After a seek the scene stands where the match's stood at that frame: mid-flight exactly so,
+// later with the camera settled and the boards shown, and back at the start as it began.
+TEST_F(WatchedMatchTest, ASeekLeavesTheSceneWhereTheMatchsStoodAtThatFrame) {
+    Watch watch;
+    watch.Start();
+    const std::uint32_t flying = 150, late = kFrames - 100, early = 60;
+    ASSERT_FALSE((*reference_)[flying].introDone);
+    watch.match->SeekTo(flying);
+    EXPECT_TRUE(LookOfScene() == (*reference_)[flying]) << "seeking into the camera's flight";
+    watch.match->SeekTo(late);
+    const SceneLook settled = LookOfScene();
+    EXPECT_EQ(settled.view, (*reference_)[late].view) << "the camera stands where the match's did";
+    EXPECT_TRUE(settled.introDone);
+    EXPECT_EQ(settled.shown, (std::array<int, 2>{100, 100}));
+    watch.match->SeekTo(early);
+    EXPECT_TRUE(LookOfScene() == (*reference_)[early]) << "seeking back into the intro plays it again";
+    watch.match->SeekTo(0);
+    EXPECT_TRUE(LookOfScene() == (*reference_)[0]) << "back at the start, as the scene began";
+    watch.match->PlayOn(kScreenMs, 1, 1, 64);
+    EXPECT_TRUE(LookOfScene() == (*reference_)[1]);
 }
 
 } // namespace

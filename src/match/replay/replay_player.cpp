@@ -125,20 +125,24 @@ bool ReplayPlayer::Step() {
 bool ReplayPlayer::SeekTo(std::uint32_t frame) {
     const bool restarted = frame < frame_;
     if (restarted) Restart();
-    // The sounds of the frames skipped over are not heard.
-    MatchHooks& h = match_->hooks;
-    const auto effect = h.playEffect;
-    const auto effectTwice = h.playEffectTwice;
-    const auto characterSound = h.characterSound;
-    h.playEffect = nullptr;
-    h.playEffectTwice = nullptr;
-    h.characterSound = nullptr;
+    const QuietMatch quiet(*match_);
     while (frame_ < frame && Step()) {
     }
-    h.playEffect = effect;
-    h.playEffectTwice = effectTwice;
-    h.characterSound = characterSound;
     return restarted;
+}
+
+QuietMatch::QuietMatch(Match& match)
+    : hooks_(match.hooks), effect_(hooks_.playEffect), effectTwice_(hooks_.playEffectTwice),
+      characterSound_(hooks_.characterSound) {
+    hooks_.playEffect = nullptr;
+    hooks_.playEffectTwice = nullptr;
+    hooks_.characterSound = nullptr;
+}
+
+QuietMatch::~QuietMatch() {
+    hooks_.playEffect = effect_;
+    hooks_.playEffectTwice = effectTwice_;
+    hooks_.characterSound = characterSound_;
 }
 
 std::uint32_t ReplayPlayer::FrameAtMs(std::uint64_t ms) const {

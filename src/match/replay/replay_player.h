@@ -37,6 +37,7 @@ public:
     // The frame count at which `ms` of the match have passed (the last frame when beyond).
     std::uint32_t FrameAtMs(std::uint64_t ms) const;
     Match& Current() { return *match_; }
+    const Match& Current() const { return *match_; }
     const ReplayFile& Replay() const { return replay_; }
     // At the end, once settled: the rules came to the same state as when the match was played.
     bool MatchesRecording() const;
@@ -56,6 +57,22 @@ private:
     std::size_t nextEvent_ = 0;
     bool unsettled_ = false;
     std::array<const ReplayEvent*, 2> aim_{};
+};
+
+// While it lives the match plays no sound: the frames a seek skips over are not heard. Made after
+// any restart, which installs the hooks again.
+class QuietMatch {
+public:
+    explicit QuietMatch(Match& match);
+    ~QuietMatch();
+    QuietMatch(const QuietMatch&) = delete;
+    QuietMatch& operator=(const QuietMatch&) = delete;
+
+private:
+    MatchHooks& hooks_;
+    decltype(MatchHooks::playEffect) effect_;
+    decltype(MatchHooks::playEffectTwice) effectTwice_;
+    decltype(MatchHooks::characterSound) characterSound_;
 };
 
 // The setup the rules are built from for a replay.
