@@ -11,13 +11,8 @@ namespace z3 {
 namespace {
 
 constexpr std::uint32_t kLongestTurnMs = 1000;
-constexpr std::uint32_t kFigureWindowMs = 2000;
 
 std::array<KeyCode, 4> SampleOrder(const BoardKeySet& keys) { return {keys.permute, keys.down, keys.left, keys.right}; }
-
-std::uint32_t RoundedAverage(std::uint64_t sum, std::uint32_t count) {
-    return static_cast<std::uint32_t>((sum + count / 2) / count);
-}
 
 } // namespace
 
@@ -62,9 +57,7 @@ void Lockstep::StartMatch() {
     stats_.frameMs = 1;
     inputPending_ = false;
     turns_ = 0;
-    rttSum_ = turnSum_ = delaySum_ = 0;
-    windowCount_ = 0;
-    figures_ = NetPanelFigures{};
+    panel_.Clear();
 }
 
 void Lockstep::ReplayHalf(InputSystem& input, int half, const ActionKeys& local, const ActionKeys& remote) {
@@ -176,26 +169,10 @@ TurnOutcome Lockstep::EndFrame(bool& stepFlag) {
     clock_.framesPerTurn = next.framesPerTurn;
 
     now = SystemMillis();
-    Publish(now, roundTrip, next.frameMs * next.framesPerTurn);
+    panel_.Add(now, roundTrip, next.frameMs * next.framesPerTurn, now - clock_.turnStart);
     ++turns_;
     stepFlag = true;
     return TurnOutcome::Continue;
-}
-
-void Lockstep::Publish(std::uint32_t now, std::uint32_t roundTrip, std::uint32_t turnMs) {
-    if (windowCount_ == 0) windowStart_ = now;
-    rttSum_ += roundTrip;
-    turnSum_ += turnMs;
-    delaySum_ += now - clock_.turnStart;
-    ++windowCount_;
-    if (now - windowStart_ < kFigureWindowMs) return;
-    figures_.published = true;
-    figures_.pingMs = RoundedAverage(rttSum_, windowCount_);
-    figures_.latencyMs = RoundedAverage(turnSum_, windowCount_);
-    figures_.inputDelayMs = RoundedAverage(delaySum_, windowCount_);
-    rttSum_ = turnSum_ = delaySum_ = 0;
-    windowCount_ = 0;
-    windowStart_ = now;
 }
 
 } // namespace z3

@@ -3,6 +3,7 @@
 
 #include "input/board_keys.h"
 #include "net/input_queues.h"
+#include "net/panel_figures.h"
 #include "net/wire_messages.h"
 
 namespace z3 {
@@ -39,16 +40,6 @@ std::uint32_t LatencyFrames(std::uint32_t roundTripMs, std::uint32_t averageFram
 // queued behind it both count: [first, second] x PERMUTE, DOWN, LEFT, RIGHT.
 KeySamples SampleLocalKeys(InputSystem& input, const BoardKeySet& keys);
 
-// What the info panel shows in a network match: round trip and turn length, averaged over 2 s.
-struct NetPanelFigures {
-    bool published = false;
-    std::uint32_t pingMs = 0;
-    std::uint32_t latencyMs = 0;
-    // Time from a turn's sampling to the sampling of the next, when its presses are applied:
-    // the input delay players feel, averaged like the others.
-    std::uint32_t inputDelayMs = 0;
-};
-
 enum class TurnOutcome { Continue, PeerLost, PeerQuit, Left, Closed };
 
 class Lockstep {
@@ -71,13 +62,12 @@ public:
 
     const LockstepClock& clock() const { return clock_; }
     std::uint32_t turnsCompleted() const { return turns_; }
-    NetPanelFigures figures() const { return figures_; }
+    NetPanelFigures figures() const { return panel_.figures(); }
     // Nothing published: a match starts and ends with empty Ping and Latency.
-    void ClearFigures() { figures_ = NetPanelFigures{}; }
+    void ClearFigures() { panel_.ClearFigures(); }
 
 private:
     void ReplayHalf(InputSystem& input, int half, const ActionKeys& local, const ActionKeys& remote);
-    void Publish(std::uint32_t now, std::uint32_t roundTrip, std::uint32_t turnMs);
 
     NetSession& session_;
     LockstepClock clock_;
@@ -86,11 +76,7 @@ private:
     NetInputRecord applied_;  // the presses of the last turn, replayed in this one
     bool inputPending_ = false;
     std::uint32_t turns_ = 0;
-
-    std::uint32_t windowStart_ = 0;
-    std::uint64_t rttSum_ = 0, turnSum_ = 0, delaySum_ = 0;
-    std::uint32_t windowCount_ = 0;
-    NetPanelFigures figures_;
+    PanelFigureWindow panel_;  // round trip, turn length, input delay
 };
 
 } // namespace z3

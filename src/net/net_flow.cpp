@@ -8,6 +8,7 @@
 #include "net/lockstep.h"
 #include "net/net_screens.h"
 #include "net/net_session.h"
+#include "net/rollback_flow.h"
 #include "net/wire_messages.h"
 
 namespace z3 {
@@ -107,6 +108,7 @@ bool NetRunLobbyLaunch() {
 void NetCloseSession() {
     Session().Leave();
     g_lockstep.StartMatch();
+    NetRollbackClearFigures();
 }
 
 bool NetPeerConnected() { return Session().RemotePresent(); }
@@ -117,6 +119,8 @@ void NetResetEvents() {
         e->Reset();
     }
     s.BeginConfirmationScreen();
+    // A match may have ended here (a host whose peer was lost): its figures end with it.
+    NetClearMatchFigures();
 }
 
 void NetResetForVersus() {
@@ -126,6 +130,8 @@ void NetResetForVersus() {
     s.PeerQuitEvent.Reset();
     s.BeginConfirmationScreen();
     s.queues.ClearAll();
+    // The results of a match show no figures of it: a rollback match's end clears them here.
+    NetClearMatchFigures();
 }
 
 void NetPrepareMatch() {
@@ -208,7 +214,10 @@ void NetKeepAlive() {
 
 int NetLocalBoard() { return Session().IsHost() ? 1 : 2; }
 
-void NetClearMatchFigures() { g_lockstep.ClearFigures(); }
+void NetClearMatchFigures() {
+    g_lockstep.ClearFigures();
+    NetRollbackClearFigures();
+}
 
 void NetFlushInputQueues() { g_lockstep.StartMatch(); }
 
@@ -271,7 +280,8 @@ void NetResetSelectionDone() { Session().ForgetSelectionDone(); }
 NetInfoFigures NetInfoPanelFigures() {
     NetInfoFigures info;
     info.networkMatch = g_game.NetGame;
-    info.figures = g_lockstep.figures();
+    // Each netcode has its own figures; the other's stay empty through the match.
+    info.figures = NetRollbackChosen() ? NetRollbackPanelFigures() : g_lockstep.figures();
     info.desync = Session().Desynced();
     return info;
 }

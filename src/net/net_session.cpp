@@ -86,10 +86,12 @@ void NetSession::StopHost() {
         peer = remotePeer_ ? remotePeer_ : joinPeer_ ? joinPeer_ : pendingPeer_;
     }
     if (peer) {
-        // Tell the peer at once rather than leaving it to notice the silence 10 s later.
-        host_->Disconnect(peer);
+        // Tell the peer at once rather than leaving it to notice the silence 10 s later, after
+        // what we sent last (a quit): the service thread runs the goodbye meanwhile.
+        host_->Disconnect(peer, kLeaveWaitMs);
         const std::uint32_t start = SystemMillis();
-        while (host_->IsConnected(peer) && SystemMillis() - start < kLeaveWaitMs) SleepMillis(5);
+        while (host_->HasPeer(peer) && SystemMillis() - start < kLeaveWaitMs) SleepMillis(5);
+        host_->DisconnectNow(peer);
     }
     stopService_ = true;
     if (service_.joinable()) service_.join();

@@ -15,6 +15,8 @@ struct RollbackExchange {
     RollbackOutbox outbox;
     FrameAdvantage advantage;
     std::uint32_t travelFrames = 0;
+    std::uint32_t localDelayMs = 0;
+    PanelFigureWindow panel;
     std::uint32_t clockStart = 0;
     std::uint32_t framesPaced = 0;
 };
@@ -32,7 +34,9 @@ std::uint32_t NetRollbackStart() {
     g_netSession.rollbackInbox.Clear();
     const std::uint32_t roundTrip = g_netSession.RoundTripMs();
     g_exchange.travelFrames = roundTrip / 2 / kFrameMs;
-    return RollbackLocalDelay(roundTrip);
+    const std::uint32_t localDelay = RollbackLocalDelay(roundTrip);
+    g_exchange.localDelayMs = localDelay * kFrameMs;
+    return localDelay;
 }
 
 std::vector<RemoteFramePresses> NetRollbackReceive(std::uint64_t localFrame) {
@@ -56,7 +60,12 @@ void SendPresses(std::uint64_t remoteKnown, std::uint64_t currentFrame, bool rel
 }
 } // namespace
 
-void NetRollbackSend(std::uint64_t remoteKnown, std::uint64_t currentFrame) { SendPresses(remoteKnown, currentFrame, false); }
+void NetRollbackSend(std::uint64_t remoteKnown, std::uint64_t currentFrame) {
+    SendPresses(remoteKnown, currentFrame, false);
+    // Once per displayed frame, like the sending itself.
+    const std::uint32_t delay = g_exchange.localDelayMs;
+    g_exchange.panel.Add(SystemMillis(), g_netSession.RoundTripMs(), delay, delay);
+}
 void NetRollbackSendFinal(std::uint64_t remoteKnown, std::uint64_t currentFrame) { SendPresses(remoteKnown, currentFrame, true); }
 
 void NetRollbackPace() {
@@ -79,6 +88,10 @@ bool NetRollbackShouldWait() { return g_exchange.advantage.ShouldWait(); }
 void NetRollbackConfirmedHash(std::uint64_t frame, std::uint64_t hash) {
     g_netSession.RecordTurnHash(static_cast<std::uint32_t>(frame), hash);
 }
+
+NetPanelFigures NetRollbackPanelFigures() { return g_exchange.panel.figures(); }
+
+void NetRollbackClearFigures() { g_exchange.panel.Clear(); }
 
 RollbackPeer NetRollbackPeerState() {
     NetSession& s = g_netSession;

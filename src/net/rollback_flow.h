@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "net/panel_figures.h"
+
 namespace z3 {
 
 // What the match flow asks of the network layer in a rollback match (the netcode the host chose).
@@ -36,6 +38,12 @@ bool NetRollbackShouldWait();
 // The hash of a frame both machines have confirmed, compared with the peer's as the lockstep's
 // turn hashes are.
 void NetRollbackConfirmedHash(std::uint64_t frame, std::uint64_t hash);
+
+// The info panel's figures of a rollback match, sampled every displayed frame and averaged as the
+// lockstep's: Ping the round trip to the peer, Latency the local delay (what a press of ours
+// waits before it plays). Nothing is published before a match has run 2 s, nor once it ended.
+NetPanelFigures NetRollbackPanelFigures();
+void NetRollbackClearFigures();
 
 // The peer lost (or gone silent) or quit, checked once per displayed frame without waiting.
 enum class RollbackPeer { Present, Lost, Quit };

@@ -108,6 +108,7 @@ std::unique_ptr<EnetHost> EnetHost::Create(const EnetHostConfig& config) {
     host->host_.reset(raw);
     host->magic_ = config.datagramMagic;
     host->slotIds_.assign(config.peerCount, 0);
+    host->goodbyes_.assign(config.peerCount, {});
     raw->maximumPacketSize = config.maximumPacketSize;
     raw->maximumWaitingData = config.maximumPacketSize * 64;
     raw->intercept = &EnetCallbacks::Intercept;
@@ -202,23 +203,56 @@ bool EnetHost::SendDatagram(const NetEndpoint& to, std::span<const std::uint8_t>
     return enet_socket_send(host_->socket, &address, &buffer, 1) == static_cast<int>(bytes.size());
 }
 
-void EnetHost::Disconnect(EnetPeerId id) {
+void EnetHost::Disconnect(EnetPeerId id, std::uint32_t graceMs) {
     std::lock_guard guard(lock_);
-    if (auto* peer = static_cast<ENetPeer*>(PeerFor(id))) {
-        enet_peer_disconnect(peer, 0);
-        enet_host_flush(host_.get());
+    auto* peer = static_cast<ENetPeer*>(PeerFor(id));
+    if (!peer) return;
+    // enet_peer_disconnect would throw away what the peer has not acknowledged yet (a quit sent
+    // just before); "later" waits for it, and the grace keeps a silent peer from waiting us out.
+    enet_peer_disconnect_later(peer, 0);
+    goodbyes_[static_cast<std::size_t>(peer - host_->peers)] = {id, enet_time_get() + graceMs};
+    enet_host_flush(host_.get());
+}
+
+void EnetHost::DropOverdueGoodbyes() {
+    const enet_uint32 now = enet_time_get();
+    for (std::size_t slot = 0; slot < goodbyes_.size(); ++slot) {
+        Goodbye& goodbye = goodbyes_[slot];
+        if (goodbye.peer == 0) continue;
+        auto* peer = static_cast<ENetPeer*>(PeerFor(goodbye.peer));
+        if (!peer) {
+            goodbye = {};   // it went through, or the peer was dropped otherwise
+            continue;
+        }
+        if (static_cast<std::int32_t>(now - goodbye.dropAt) < 0) continue;
+        // The peer still hears that we left, if it listens at all.
+        enet_peer_disconnect_now(peer, 0);
+        EnetEvent e;
+        e.kind = EnetEventKind::Disconnected;
+        e.peer = goodbye.peer;
+        pending_.push_back(std::move(e));
+        slotIds_[slot] = 0;
+        goodbye = {};
     }
 }
 
 void EnetHost::DisconnectNow(EnetPeerId id) {
     std::lock_guard guard(lock_);
-    if (auto* peer = static_cast<ENetPeer*>(PeerFor(id))) enet_peer_disconnect_now(peer, 0);
+    if (auto* peer = static_cast<ENetPeer*>(PeerFor(id))) {
+        enet_peer_disconnect_now(peer, 0);
+        goodbyes_[static_cast<std::size_t>(peer - host_->peers)] = {};
+    }
 }
 
 bool EnetHost::IsConnected(EnetPeerId id) const {
     std::lock_guard guard(lock_);
     auto* peer = static_cast<ENetPeer*>(PeerFor(id));
     return peer && peer->state == ENET_PEER_STATE_CONNECTED;
+}
+
+bool EnetHost::HasPeer(EnetPeerId id) const {
+    std::lock_guard guard(lock_);
+    return PeerFor(id) != nullptr;
 }
 
 std::uint32_t EnetHost::RoundTripMs(EnetPeerId id) const {
@@ -277,6 +311,7 @@ void EnetHost::Service(std::uint32_t timeoutMs, std::vector<EnetEvent>& out) {
         }
         pending_.push_back(std::move(e));
     }
+    DropOverdueGoodbyes();
     t_servicing = nullptr;
     std::move(pending_.begin(), pending_.end(), std::back_inserter(out));
     pending_.clear();

@@ -83,17 +83,22 @@ public:
     // link has it (a rollback match's presses, which repeat what is not yet acknowledged).
     bool SendUnreliable(EnetPeerId peer, std::uint8_t channel, std::span<const std::uint8_t> bytes);
     bool SendDatagram(const NetEndpoint& to, std::span<const std::uint8_t> bytes);
-    // Graceful: queued messages go first, then the peer hears that we left.
-    void Disconnect(EnetPeerId peer);
+    // Graceful: queued messages go first, then the peer hears that we left. A peer that has not
+    // acknowledged them within `graceMs` is dropped at once (Disconnected, from Service).
+    static constexpr std::uint32_t kDisconnectGraceMs = 1000;
+    void Disconnect(EnetPeerId peer, std::uint32_t graceMs = kDisconnectGraceMs);
     // At once: for a peer we refuse.
     void DisconnectNow(EnetPeerId peer);
     bool IsConnected(EnetPeerId peer) const;
+    // The connection still exists: connecting, up, or still saying goodbye.
+    bool HasPeer(EnetPeerId peer) const;
     std::uint32_t RoundTripMs(EnetPeerId peer) const;
     // A peer that has not answered for this long is dropped (Disconnected).
     void SetTimeout(EnetPeerId peer, std::uint32_t ms);
     void Flush();
 
     // Waits up to timeoutMs for traffic, then does ENet's work and appends every event to `out`.
+    // This is also where a goodbye past its grace is cut short.
     void Service(std::uint32_t timeoutMs, std::vector<EnetEvent>& out);
 
 private:
@@ -102,11 +107,17 @@ private:
 
     void* PeerFor(EnetPeerId id) const;  // ENetPeer*, null when gone
     EnetPeerId IdOf(void* peer);
+    void DropOverdueGoodbyes();
 
     mutable std::mutex lock_;
     std::unique_ptr<_ENetHost, Deleter> host_;
     std::array<std::uint8_t, 4> magic_{};
     std::vector<EnetPeerId> slotIds_;  // the id each slot had when it connected
+    struct Goodbye {
+        EnetPeerId peer = 0;  // 0: none under way
+        std::uint32_t dropAt = 0;  // ENet's clock
+    };
+    std::vector<Goodbye> goodbyes_;    // per slot
     std::vector<EnetEvent> pending_;   // found by ENet's callbacks, handed out by Service
     bool destroying_ = false;
 

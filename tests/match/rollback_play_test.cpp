@@ -30,6 +30,7 @@ struct Case {
     std::uint32_t localDelay;
     std::uint32_t mostLatency;  // ticks a frame's presses may travel (reordered, some twice)
     std::uint32_t skipPercent;  // ticks a machine misses: one runs ahead and must stall
+    std::uint32_t testerEvery = 0;   // ticks between a tester's keys on the first machine alone
 };
 
 MatchSetup SetupFor(const Case& c) {
@@ -58,6 +59,7 @@ struct Machine {
     FramePresses taps;
     int local = 1;
     std::uint64_t sent = 0;
+    std::uint32_t testerKeys = 0;
     std::vector<ConfirmedFrame> confirmed;
     std::map<SoundKey, int> sounds;
 
@@ -89,6 +91,27 @@ struct Machine {
     }
 };
 
+// What the tester's keys do to one machine's live match between two displayed frames: F4/F8
+// hand a board to the computer (its pending presses go), F5/F6/F7 end the match at once.
+void PressTesterKey(Match& m, std::uint32_t which) {
+    switch (which % 5) {
+    case 0:
+    case 1: {
+        PlayerBoard& board = m.boards[which % 5];
+        board.isComputer = !board.isComputer;
+        board.presses = ActionPresses{};
+        break;
+    }
+    default: {
+        const std::uint32_t winner = which % 5 - 1;   // 1 player 1, 2 nobody, 3 player 2
+        m.boards[0].won = winner != 3;
+        m.boards[1].won = winner != 1;
+        m.matchOver = 1;
+        break;
+    }
+    }
+}
+
 struct InFlight {
     std::uint64_t arrives;
     int to;
@@ -115,6 +138,7 @@ void PlayPair(const Case& c, Machine& a, Machine& b) {
                 }
             }
             m.play->Step(m.Sample());
+            if (i == 0 && c.testerEvery && tick % c.testerEvery == 0) PressTesterKey(*m.match, ++m.testerKeys);
             for (; m.sent < m.play->LocalKnown(); ++m.sent) {
                 const std::uint64_t f = m.sent + 1;
                 const std::uint32_t copies = link.Next() % 4 == 0 ? 2 : 1;
@@ -134,6 +158,8 @@ const Case kCases[] = {
     {"bonuses over a slow link", 8, {kDefaultScripts[0], kDefaultScripts[1]}, true, 2, 9, 10},
     {"bonuses, one machine often behind", 13, {kDefaultScripts[1], kDefaultScripts[0]}, true, 0, 7, 30},
     {"beyond the window: stalls", 21, {"w4 P w6 L D w12 R R w3 D", kDefaultScripts[1]}, true, 2, 24, 15},
+    // The other machine knows nothing of them: the match plays on as if they were never pressed.
+    {"a tester's keys on one machine", 17, {kDefaultScripts[0], kDefaultScripts[1]}, true, 1, 6, 10, 37},
 };
 
 class RollbackPlayTable : public ::testing::TestWithParam<Case> {};
@@ -197,6 +223,9 @@ TEST_P(RollbackPlayTable, EndsWithTheTraceOfAMatchWithEveryPressKnown) {
     } else {
         EXPECT_GT(fig.rollbacks + b.play->Figures().rollbacks, 0u) << "the link's delay forces rollbacks";
         EXPECT_LE(fig.maxDepth, RollbackPlay::kWindow);
+    }
+    if (c.testerEvery) {
+        EXPECT_GT(a.testerKeys, 20u);
     }
     if (c.mostLatency > RollbackPlay::kWindow) {
         EXPECT_GT(fig.stalls + b.play->Figures().stalls, 0u);

@@ -306,6 +306,17 @@ TEST(NetSessionLoopback, AForfeitEndsAWaitAsTheSessionsEnd) {
     EXPECT_FALSE(pair.joiner.session.PeerQuitEvent.IsSet());
 }
 
+// A quit sent as the program leaves network play still arrives: the peer scores it as a quit,
+// not as a lost connection.
+TEST(NetSessionLoopback, AForfeitSentJustBeforeLeavingArrives) {
+    ConnectedPair pair;
+    ASSERT_TRUE(pair.Connect());
+    ASSERT_TRUE(pair.joiner.session.Send(std::vector<std::uint8_t>{9}));
+    pair.joiner.session.Leave();
+    EXPECT_TRUE(Eventually([&] { return pair.host.session.PeerLostEvent.IsSet(); }));
+    EXPECT_TRUE(pair.host.session.PeerQuitEvent.IsSet());
+}
+
 TEST(NetSessionLoopback, AVanishedPeerIsNoticedByTheTimeOut) {
     // The joining side talks through a relay whose cable is then pulled: no goodbye, only silence.
     const std::uint16_t port = test::FreeUdpPort();

@@ -25,6 +25,10 @@ RollbackPlay::RollbackPlay(Match& match, int localBoard, std::uint32_t localDela
     for (std::uint64_t f = match_.frames + 1; f <= match_.frames + localDelay_; ++f) SlotOf(f).local = {};
     localKnown_ = match_.frames + localDelay_;
     remoteKnown_ = confirmed_ = match_.frames;
+    for (std::size_t i = 0; i < 2; ++i) computer_[i] = match_.boards[i].isComputer;
+    // Each snapshot is the state a frame left, before anything outside could touch it.
+    snapshots_.Save(match_);
+    playedHash_ = HashMatchState(match_);
     InstallHooks();
 }
 
@@ -107,6 +111,7 @@ bool RollbackPlay::AddRemote(std::uint64_t frame, const FramePresses& presses) {
 
 bool RollbackPlay::Step(const FramePresses& local) {
     if (endedAt_ != 0) return false;   // the match is over on both machines: nothing more to play
+    PutBackOutsideChanges();
     for (std::size_t a = 0; a < 4; ++a)
         carried_.count[a] = static_cast<std::uint8_t>(std::min<int>(carried_.count[a] + local.count[a], FramePresses::kMostPerAction));
     Correct();
@@ -137,8 +142,13 @@ void RollbackPlay::Correct() {
     for (std::uint64_t f = from; f <= now; ++f) PlayFrame(f);
 }
 
+void RollbackPlay::PutBackOutsideChanges() {
+    bool changed = HashMatchState(match_) != playedHash_;
+    for (std::size_t i = 0; i < 2; ++i) changed = changed || match_.boards[i].isComputer != computer_[i];
+    if (changed) snapshots_.Restore(match_.frames, match_);
+}
+
 void RollbackPlay::PlayFrame(std::uint64_t frame) {
-    snapshots_.Save(match_);
     Slot& s = SlotOf(frame);
     s.played = s.remoteKnown ? s.remote : FramePresses{};
     earlier_ = std::move(s.events);
@@ -149,8 +159,9 @@ void RollbackPlay::PlayFrame(std::uint64_t frame) {
     match_.Update(frameMs_);
     playing_ = nullptr;
     earlier_.clear();
-    s.hash = HashMatchState(match_);
+    s.hash = playedHash_ = HashMatchState(match_);
     s.matchOver = match_.matchOver != 0;
+    snapshots_.Save(match_);
 }
 
 void RollbackPlay::Confirm() {

@@ -39,6 +39,10 @@ struct RollbackFigures {
 // arrive. When a frame already played turns out to have had other presses, the rule state of the
 // frame before it is restored and the frames up to now are played again, before the next frame.
 //
+// The match changes only through the frames this object plays: anything else that changed the
+// live match since (a tester's key on one machine: a board handed to the computer, an end at
+// once) is put back before the next frame, since the other machine knows nothing of it.
+//
 // The sounds and the source-key taps the rules make go through this object: a frame played again
 // makes again only the ones its earlier play did not make (keyed by frame, board and event), so a
 // line clear sounds once however often its frame is played.
@@ -101,6 +105,7 @@ private:
     Slot& SlotOf(std::uint64_t frame);
     void Correct();
     void PlayFrame(std::uint64_t frame);
+    void PutBackOutsideChanges();
     void Confirm();
     // True when the event is new to its frame (and so is played).
     bool NoteEvent(const FrameEvent& event);
@@ -119,6 +124,8 @@ private:
     std::uint64_t endedAt_ = 0;
     std::uint64_t wrongFrom_ = 0;      // 0: no frame played with a wrong prediction
     FramePresses carried_;              // presses given during stalls
+    std::uint64_t playedHash_ = 0;      // the live match as the last frame played left it
+    std::array<bool, 2> computer_{};    // who plays each board, as the match was set up
     Slot* playing_ = nullptr;
     std::vector<FrameEvent> earlier_;  // the playing frame's events from its earlier play
     RollbackFigures figures_;
