@@ -204,11 +204,14 @@ bool TestKeys(FlowController& flow) {
         g_input.Take(key);
         return true;
     };
-    if (taken(keys::F1 + 3)) ToggleComputerControl(*g_match, 1);
-    if (taken(keys::F8)) ToggleComputerControl(*g_match, 2);
-    if (taken(keys::F5)) EndMatchNow(true, false);
-    if (taken(keys::F1 + 5)) EndMatchNow(true, true);
-    if (taken(keys::F7)) EndMatchNow(false, true);
+    // A rollback match changes only through the presses both machines exchange; these keys would
+    // act on this machine alone, so they are taken and do nothing there.
+    const bool acts = !g_rollback;
+    if (taken(keys::F1 + 3) && acts) ToggleComputerControl(*g_match, 1);
+    if (taken(keys::F8) && acts) ToggleComputerControl(*g_match, 2);
+    if (taken(keys::F5) && acts) EndMatchNow(true, false);
+    if (taken(keys::F1 + 5) && acts) EndMatchNow(true, true);
+    if (taken(keys::F7) && acts) EndMatchNow(false, true);
     if (taken(keys::F10)) {
         matchFirst = false;
         flow.current = &MatchToQuitStep;
