@@ -142,6 +142,23 @@ TEST(ReplayTest, SeekingForwardAndBackLandsOnTheMatchsFrames) {
     EXPECT_TRUE(player.MatchesRecording());
 }
 
+// The bytes every kept file holds: a frame's presses are one bit per board and action (board 1's
+// LEFT lowest), and each press of an action beyond its first an extra-press event of that frame.
+TEST(ReplayTest, AFramesPressesAreWrittenAsItsBitsAndExtraPresses) {
+    ReplayRecorder recorder;
+    recorder.Begin({});
+    recorder.Frame(16, {});
+    recorder.Frame(17, {BoardPresses{1, 0, 0, 2}, BoardPresses{0, 3, 1, 0}});
+    const Match match;
+    const ReplayFile replay = recorder.Finish(match);
+    EXPECT_EQ(replay.deltas, (std::vector<std::uint16_t>{16, 17}));
+    EXPECT_EQ(replay.presses, (std::vector<std::uint8_t>{0, 0b0110'1001}));
+    std::vector<std::array<std::uint32_t, 3>> extras;   // frame, board, action
+    for (const ReplayEvent& e : replay.events)
+        if (e.kind == ReplayEventKind::ExtraPress) extras.push_back({e.frame, e.board, e.data[0]});
+    EXPECT_EQ(extras, (std::vector<std::array<std::uint32_t, 3>>{{2, 0, 3}, {2, 1, 1}, {2, 1, 1}}));
+}
+
 // The tester's keys and a quit change the match from outside the rules: they are kept as what
 // they did, so the watched match ends as the played one did.
 TEST(ReplayTest, AnEndFromOutsideTheRulesIsKept) {
