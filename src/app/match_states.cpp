@@ -63,13 +63,13 @@ constexpr int kExitMenuSlot = 4;
 std::unique_ptr<Match> g_match;
 std::uint64_t tracedMatchFrames = 0;
 // The presses the boards took in this frame's input update, for the replay.
-std::array<BoardPresses, 2> framePresses{};
+std::array<ActionPresses, 2> framePresses{};
 
 // A network match with the ROLLBACK netcode: the match runs ahead on our own presses and is
 // corrected when the peer's arrive. Its frames are always this long, on both machines.
 constexpr std::uint32_t kRollbackFrameMs = 16;
 std::unique_ptr<RollbackPlay> g_rollback;
-FramePresses g_rollbackLocal;   // the local presses of this displayed frame (and of frames waited)
+ActionPresses g_rollbackLocal;   // the local presses of this displayed frame (and of frames waited)
 
 void CaptureMouse() {
     std::lock_guard lock(inputLock);
@@ -96,7 +96,7 @@ void MatchInputUpdate() {
         const KeyCode codes[4] = {k.left, k.right, k.permute, k.down};
         for (int a = 0; a < 4; ++a) {
             if (!g_input.IsPressed(codes[a])) continue;
-            g_rollbackLocal.Add(static_cast<Action>(a));
+            AddFramePress(g_rollbackLocal, static_cast<Action>(a));
             g_input.Take(codes[a]);
         }
         return;
@@ -269,7 +269,7 @@ void CheckTurnEnd() {
 // hash to the peer. (A replay recorder takes the confirmed presses here too.)
 void RollbackFrameConfirmed(void*, const ConfirmedFrame& frame) {
     // The replay holds what both machines agreed, never a guess a correction took back.
-    ReplayMatchFrame(kRollbackFrameMs, {frame.presses[0].count, frame.presses[1].count});
+    ReplayMatchFrame(kRollbackFrameMs, frame.presses);
     g_trace.MatchFrame(frame.frame, frame.stateHash);
     NetRollbackConfirmedHash(frame.frame, frame.stateHash);
 }
@@ -287,14 +287,14 @@ void StartRollback() {
 // unless the time sync or the window holds it, and our presses on their way.
 void RollbackFrame() {
     for (const RemoteFramePresses& r : NetRollbackReceive(g_rollback->Current()))
-        g_rollback->AddRemote(r.frame, FramePresses::Unpacked(r.packed));   // outside the window: dropped
+        g_rollback->AddRemote(r.frame, UnpackedFramePresses(r.packed));   // outside the window: dropped
     if (!NetRollbackShouldWait()) {
         const std::uint64_t given = g_rollback->LocalKnown();
         // Step keeps the presses of a stalled frame for the next one itself.
         g_rollback->Step(g_rollbackLocal);
         g_rollbackLocal = {};
         for (std::uint64_t f = given + 1; f <= g_rollback->LocalKnown(); ++f)
-            NetRollbackQueueLocal(static_cast<std::uint32_t>(f), g_rollback->LocalPresses(f).Packed());
+            NetRollbackQueueLocal(static_cast<std::uint32_t>(f), PackedFramePresses(g_rollback->LocalPresses(f)));
     }
     NetRollbackSend(g_rollback->RemoteKnown(), g_rollback->Current());
     ReportDesync();

@@ -217,7 +217,7 @@ void ReplayMatchBegins(const MatchSetup& setup, std::uint32_t seed) {
     g_recorder.Begin(std::move(header));
 }
 
-void ReplayMatchFrame(std::uint32_t delta, const std::array<BoardPresses, 2>& presses) { g_recorder.Frame(delta, presses); }
+void ReplayMatchFrame(std::uint32_t delta, const std::array<ActionPresses, 2>& presses) { g_recorder.Frame(delta, presses); }
 
 void ReplayAfterFrame(const Match& match) { g_recorder.AfterFrame(match); }
 

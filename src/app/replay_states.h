@@ -17,7 +17,7 @@ struct MatchSetup;
 // The match screen's calls, in the order of a match: its start, each frame around the update
 // (with the presses the boards took for it), the tester's computer key, and its end with a result.
 void ReplayMatchBegins(const MatchSetup& setup, std::uint32_t seed);
-void ReplayMatchFrame(std::uint32_t delta, const std::array<BoardPresses, 2>& presses);
+void ReplayMatchFrame(std::uint32_t delta, const std::array<ActionPresses, 2>& presses);
 void ReplayAfterFrame(const Match& match);
 void ReplayComputerToggled(int playerNumber, std::uint32_t afterFrame);
 void ReplayMatchEnds(const Match& match);

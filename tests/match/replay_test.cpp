@@ -148,7 +148,7 @@ TEST(ReplayTest, AFramesPressesAreWrittenAsItsBitsAndExtraPresses) {
     ReplayRecorder recorder;
     recorder.Begin({});
     recorder.Frame(16, {});
-    recorder.Frame(17, {BoardPresses{1, 0, 0, 2}, BoardPresses{0, 3, 1, 0}});
+    recorder.Frame(17, {ActionPresses{{1, 0, 0, 2}}, ActionPresses{{0, 3, 1, 0}}});
     const Match match;
     const ReplayFile replay = recorder.Finish(match);
     EXPECT_EQ(replay.deltas, (std::vector<std::uint16_t>{16, 17}));

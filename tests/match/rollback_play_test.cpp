@@ -56,7 +56,7 @@ struct Machine {
     std::unique_ptr<Match> match;
     std::unique_ptr<RollbackPlay> play;
     InputScript script;
-    FramePresses taps;
+    ActionPresses taps;
     int local = 1;
     std::uint64_t sent = 0;
     std::uint32_t testerKeys = 0;
@@ -69,7 +69,7 @@ struct Machine {
         match->hooks.user = this;
         match->hooks.tapSourceKey = [](void* u, PlayerBoard& b, Action a) {
             auto* m = static_cast<Machine*>(u);
-            if (b.playerNumber == m->local) m->taps.Add(a);
+            if (b.playerNumber == m->local) AddFramePress(m->taps, a);
         };
         match->hooks.playEffect = [](void* u, int slot, int effect) {
             auto* m = static_cast<Machine*>(u);
@@ -79,14 +79,14 @@ struct Machine {
         play->SetSink({this, [](void* u, const ConfirmedFrame& f) { static_cast<Machine*>(u)->confirmed.push_back(f); }});
     }
 
-    FramePresses Sample() {
-        FramePresses p = taps;
+    ActionPresses Sample() {
+        ActionPresses p = taps;
         taps = {};
         if (!match->startSignal) return p;
         PlayerBoard scratch;
         script.Feed(scratch);
         for (std::size_t a = 0; a < 4; ++a)
-            for (int n = 0; n < scratch.presses.count[a]; ++n) p.Add(static_cast<Action>(a));
+            for (int n = 0; n < scratch.presses.count[a]; ++n) AddFramePress(p, static_cast<Action>(a));
         return p;
     }
 };
@@ -116,7 +116,7 @@ struct InFlight {
     std::uint64_t arrives;
     int to;
     std::uint64_t frame;
-    FramePresses presses;
+    ActionPresses presses;
 };
 
 // Plays the case on two machines joined by a link that delays, reorders and repeats presses.
@@ -276,8 +276,8 @@ TEST(RollbackPlayTest, DropsPressesOutsideTheWindowAndIgnoresCopies) {
     RandomGenerator rng{0, &MersenneNext, &MersenneInit};
     std::unique_ptr<Match> m = MakeMatch(c, rng);
     RollbackPlay play(*m, 1, 0, kFrameMs);
-    FramePresses left;
-    left.Add(ActLeft);
+    ActionPresses left;
+    AddFramePress(left, ActLeft);
     EXPECT_FALSE(play.AddRemote(RollbackPlay::kWindow + RollbackPlay::kMostLocalDelay + 1, left));
     EXPECT_FALSE(play.AddRemote(~0ull, left));
     EXPECT_TRUE(play.AddRemote(1, {}));
@@ -296,8 +296,8 @@ TEST(RollbackPlayTest, PressesGivenDuringAStallWaitForTheNextFrame) {
     std::unique_ptr<Match> m = MakeMatch(c, rng);
     RollbackPlay play(*m, 2, 0, kFrameMs);
     for (std::uint64_t i = 0; i < RollbackPlay::kWindow; ++i) play.Step({});
-    FramePresses left;
-    left.Add(ActLeft);
+    ActionPresses left;
+    AddFramePress(left, ActLeft);
     EXPECT_FALSE(play.Step(left));
     EXPECT_FALSE(play.Step({}));
     EXPECT_TRUE(play.AddRemote(1, {}));

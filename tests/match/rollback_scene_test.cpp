@@ -52,12 +52,12 @@ struct SceneRun {
 
         InputScript own = *ParseInputScript(kDefaultScripts[0]).script;
         InputScript theirs = *ParseInputScript(kDefaultScripts[1]).script;
-        std::vector<FramePresses> remote;
+        std::vector<ActionPresses> remote;
         RollbackPlay play(*match, 1, 0, kFrameMs);
         auto sample = [&](InputScript& script) {
             PlayerBoard scratch;
             if (match->startSignal) script.Feed(scratch);
-            FramePresses p;
+            ActionPresses p;
             for (std::size_t a = 0; a < 4; ++a) p.count[a] = std::min<std::uint8_t>(scratch.presses.count[a], 3);
             return p;
         };

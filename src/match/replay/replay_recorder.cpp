@@ -6,10 +6,10 @@
 
 namespace z3 {
 
-BoardPresses PressesTaken(const ActionPresses& before, const ActionPresses& after) {
-    BoardPresses taken{};
+ActionPresses PressesTaken(const ActionPresses& before, const ActionPresses& after) {
+    ActionPresses taken;
     for (std::size_t a = 0; a < 4; ++a)
-        taken[a] = after.count[a] > before.count[a] ? static_cast<std::uint8_t>(after.count[a] - before.count[a]) : 0;
+        taken.count[a] = after.count[a] > before.count[a] ? static_cast<std::uint8_t>(after.count[a] - before.count[a]) : 0;
     return taken;
 }
 
@@ -47,16 +47,16 @@ void ReplayRecorder::Begin(ReplayFile header) {
     rulesWon_ = {};
 }
 
-void ReplayRecorder::Frame(std::uint32_t delta, const std::array<BoardPresses, 2>& presses) {
+void ReplayRecorder::Frame(std::uint32_t delta, const std::array<ActionPresses, 2>& presses) {
     if (!recording_ || replay_.deltas.size() >= kReplayMaxFrames) return;
     const auto frame = static_cast<std::uint32_t>(replay_.deltas.size() + 1);
     replay_.deltas.push_back(static_cast<std::uint16_t>(std::min<std::uint32_t>(delta, 0xFFFF)));
     std::uint8_t mask = 0;
     for (std::size_t b = 0; b < 2; ++b) {
         for (std::size_t a = 0; a < 4; ++a) {
-            if (presses[b][a] == 0) continue;
+            if (presses[b].count[a] == 0) continue;
             mask |= static_cast<std::uint8_t>(1u << (a + 4 * b));
-            for (std::uint8_t extra = 1; extra < presses[b][a]; ++extra)
+            for (std::uint8_t extra = 1; extra < presses[b].count[a]; ++extra)
                 replay_.events.push_back({frame, ReplayEventKind::ExtraPress, static_cast<std::uint8_t>(b), {static_cast<std::uint8_t>(a)}});
         }
     }

@@ -7,11 +7,8 @@
 
 namespace z3 {
 
-// The presses one board took before a frame, per action (left, right, permute, down).
-using BoardPresses = std::array<std::uint8_t, 4>;
-
 // The presses a board took between two snapshots of its latched presses.
-BoardPresses PressesTaken(const ActionPresses& before, const ActionPresses& after);
+ActionPresses PressesTaken(const ActionPresses& before, const ActionPresses& after);
 
 // The replay's header for a match built from `setup` with the match generator seeded by `seed`.
 // The caller adds what the rules do not read: date, game version, game type, demo.
@@ -28,7 +25,7 @@ class ReplayRecorder {
 public:
     void Begin(ReplayFile header);
     bool Recording() const { return recording_; }
-    void Frame(std::uint32_t delta, const std::array<BoardPresses, 2>& presses);
+    void Frame(std::uint32_t delta, const std::array<ActionPresses, 2>& presses);
     void AfterFrame(const Match& match);
     void ToggleComputer(int playerNumber, std::uint32_t afterFrame);
     ReplayFile Finish(const Match& match);

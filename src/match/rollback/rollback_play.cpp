@@ -78,7 +78,7 @@ RollbackPlay::Slot& RollbackPlay::SlotOf(std::uint64_t frame) {
     Slot& s = slots_[frame % kSlots];
     if (s.frame != frame) {
         s.frame = frame;
-        s.local = s.remote = s.played = FramePresses{};
+        s.local = s.remote = s.played = ActionPresses{};
         s.remoteKnown = false;
         s.hash = 0;
         s.matchOver = false;
@@ -87,12 +87,12 @@ RollbackPlay::Slot& RollbackPlay::SlotOf(std::uint64_t frame) {
     return s;
 }
 
-FramePresses RollbackPlay::LocalPresses(std::uint64_t frame) const {
+ActionPresses RollbackPlay::LocalPresses(std::uint64_t frame) const {
     const Slot& s = slots_[frame % kSlots];
-    return s.frame == frame && frame <= localKnown_ ? s.local : FramePresses{};
+    return s.frame == frame && frame <= localKnown_ ? s.local : ActionPresses{};
 }
 
-bool RollbackPlay::AddRemote(std::uint64_t frame, const FramePresses& presses) {
+bool RollbackPlay::AddRemote(std::uint64_t frame, const ActionPresses& presses) {
     if (frame <= remoteKnown_) return true;   // a copy of a frame we have: datagrams repeat them
     if (frame > localKnown_ + kWindow + kMostLocalDelay) return false;
     Slot& s = SlotOf(frame);
@@ -109,11 +109,11 @@ bool RollbackPlay::AddRemote(std::uint64_t frame, const FramePresses& presses) {
     return true;
 }
 
-bool RollbackPlay::Step(const FramePresses& local) {
+bool RollbackPlay::Step(const ActionPresses& local) {
     if (endedAt_ != 0) return false;   // the match is over on both machines: nothing more to play
     PutBackOutsideChanges();
     for (std::size_t a = 0; a < 4; ++a)
-        carried_.count[a] = static_cast<std::uint8_t>(std::min<int>(carried_.count[a] + local.count[a], FramePresses::kMostPerAction));
+        carried_.count[a] = static_cast<std::uint8_t>(std::min<int>(carried_.count[a] + local.count[a], kMostFramePresses));
     Correct();
     if (!CanAdvance()) {
         ++figures_.stalls;
@@ -150,7 +150,7 @@ void RollbackPlay::PutBackOutsideChanges() {
 
 void RollbackPlay::PlayFrame(std::uint64_t frame) {
     Slot& s = SlotOf(frame);
-    s.played = s.remoteKnown ? s.remote : FramePresses{};
+    s.played = s.remoteKnown ? s.remote : ActionPresses{};
     earlier_ = std::move(s.events);
     s.events.clear();
     playing_ = &s;

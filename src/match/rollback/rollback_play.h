@@ -14,7 +14,7 @@ namespace z3 {
 // what the two machines compare.
 struct ConfirmedFrame {
     std::uint64_t frame = 0;
-    std::array<FramePresses, 2> presses{};   // board 1, board 2
+    std::array<ActionPresses, 2> presses{};   // board 1, board 2
     std::uint64_t stateHash = 0;
     bool matchOver = false;   // the match ended with this frame
 };
@@ -62,10 +62,10 @@ public:
     // One displayed frame: the local presses sampled now, then any correction of the past, then
     // the next frame unless the opponent is too far behind (a stall: the presses wait for the
     // next call). True when a frame was played.
-    bool Step(const FramePresses& local);
+    bool Step(const ActionPresses& local);
     // The opponent's presses of a frame. Frames already known are ignored; false for a frame
     // outside what may arrive now (dropped).
-    bool AddRemote(std::uint64_t frame, const FramePresses& presses);
+    bool AddRemote(std::uint64_t frame, const ActionPresses& presses);
 
     bool CanAdvance() const { return match_.frames + 1 <= remoteKnown_ + kWindow; }
     std::uint64_t Current() const { return match_.frames; }
@@ -73,7 +73,7 @@ public:
     std::uint64_t RemoteKnown() const { return remoteKnown_; }
     // The last local frame given, and the local presses of frames after `from` up to it.
     std::uint64_t LocalKnown() const { return localKnown_; }
-    FramePresses LocalPresses(std::uint64_t frame) const;
+    ActionPresses LocalPresses(std::uint64_t frame) const;
     std::uint64_t Confirmed() const { return confirmed_; }
     // The confirmed frame that ended the match (0 while none has): nothing after it is confirmed.
     std::uint64_t EndedAt() const { return endedAt_; }
@@ -92,7 +92,7 @@ private:
     };
     struct Slot {
         std::uint64_t frame = ~0ull;
-        FramePresses local, remote, played;
+        ActionPresses local, remote, played;
         bool remoteKnown = false;
         std::uint64_t hash = 0;
         bool matchOver = false;
@@ -123,7 +123,7 @@ private:
     std::uint64_t confirmed_ = 0;
     std::uint64_t endedAt_ = 0;
     std::uint64_t wrongFrom_ = 0;      // 0: no frame played with a wrong prediction
-    FramePresses carried_;              // presses given during stalls
+    ActionPresses carried_;             // presses given during stalls
     std::uint64_t playedHash_ = 0;      // the live match as the last frame played left it
     std::array<bool, 2> computer_{};    // who plays each board, as the match was set up
     Slot* playing_ = nullptr;

@@ -18,10 +18,12 @@ class PlayerBoard;
 // A board's per-frame logic; swapping it changes the board's state.
 using BoardBehaviour = void (*)(PlayerBoard&);
 
-// The latched presses of a board's four action keys: a press stays until the board takes it, and
-// further presses wait behind it.
+// Presses of a board's four action keys, a count per action (LEFT, RIGHT, PERMUTE, DOWN). On the
+// board they are latched: a press stays until the board takes it, and further presses wait behind
+// it. The rollback and the replay hold the presses of one frame in the same record.
 struct ActionPresses {
     std::array<std::uint8_t, 4> count{};
+    bool operator==(const ActionPresses&) const = default;
     bool Pressed(Action a) const { return count[a] != 0; }
     void Press(Action a) { if (count[a] < 255) ++count[a]; }
     void Take(Action a) { if (count[a] != 0) --count[a]; }
