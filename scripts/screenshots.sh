@@ -45,12 +45,12 @@ tour() {
   for bmp in "$user"/Scr*.bmp; do
     [ -e "$bmp" ] || continue
     n=$((n + 1))
-    if command -v convert >/dev/null; then
-      # ImageMagick warns about the size field of the game's BMP header, but converts.
-      convert "$bmp" "$out/$(printf '%s-%02d.png' "$name" "$n")" 2>/dev/null || true
-    else
-      cp "$bmp" "$out/$(printf '%s-%02d.bmp' "$name" "$n")"
-    fi
+    # ImageMagick warns about the size field of the game's BMP header, but converts; where it is
+    # missing or fails (a stand-in of the same name), the picture is kept as it was written.
+    local stem
+    stem=$out/$(printf '%s-%02d' "$name" "$n")
+    command -v convert >/dev/null && convert "$bmp" "$stem.png" 2>/dev/null && [ -s "$stem.png" ] ||
+      { rm -f "$stem.png"; cp "$bmp" "$stem.bmp"; }
   done
   echo "$name: $n pictures; states: $(awk '$2 == "flow" { print $3 }' "$work/$name.trace" | grep -v Fade | uniq | tr '\n' ' ')"
 }
