@@ -76,9 +76,10 @@ bool CreateSpriteMesh(const std::string& meshName, const std::string& textureNam
 // coordinates, so every pixel that is drawn is drawn as before. Only for a mesh whose every draw
 // takes its alpha from the texture and lets alpha 0 change nothing (blended by the source alpha,
 // or alpha-tested): unlit, drawn opaque without the alpha test, or writing the stencil, a quad's
-// transparent parts count and must stay. A mesh with nothing to cut stays as it is. False for a
-// mesh of another form, one over a texture that is rewritten while shown (dynamic), or when the
-// texture cannot be read.
+// transparent parts count and must stay. Worth it for large pictures drawn large; on a small
+// sprite the extra edges cost the rasteriser about what the cut saves. A mesh with nothing to cut
+// stays as it is. False for a mesh of another form, one over a texture that is rewritten while
+// shown (dynamic), or when the texture cannot be read.
 bool TrimSpriteMesh(const std::string& meshName);
 
 // An untextured rectangle with its top-left corner at the object's position (x 0..width, y 0 down
