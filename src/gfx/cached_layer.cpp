@@ -65,6 +65,16 @@ std::optional<std::uint64_t> CachedLayer::ShownKey() const {
     const RenderAttributes kept = g_renderAttributes;
     for (std::size_t i = 0; i < layer.size(); ++i) {
         const ScreenObject& o = *layer.GetAt(i);
+        // A kept layer inside shows what its own key says, and what it was told it shows anew.
+        if (const auto* inner = dynamic_cast<const CachedLayer*>(&o)) {
+            h.Value(o.visible);
+            if (!o.visible) continue;
+            const std::optional<std::uint64_t> innerKey = inner->ShownKey();
+            if (!innerKey) return std::nullopt;
+            h.Value(*innerKey);
+            h.Value(inner->invalidations_);
+            continue;
+        }
         if (typeid(o) != typeid(ScreenObject)) return std::nullopt;
         // A stencil written here would not come back with the colour.
         if (o.stencilWriter && o.visible) return std::nullopt;

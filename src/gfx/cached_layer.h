@@ -18,6 +18,8 @@ class GfxBackend;
 // attribute, and the camera and device states they are drawn under. Objects whose Draw is their
 // own (a class of their own) cannot be judged: with one among them the layer simply draws.
 // Only the first drawing of a frame can be kept; anywhere else the layer draws as any layer does.
+// A kept layer may hold a kept layer of what changes less often: when the outer one draws, the
+// inner one is still the frame's first drawing and is put back in its one copy.
 class CachedLayer : public ScreenObject {
 public:
     CachedLayer() = default;
@@ -29,7 +31,10 @@ public:
     void Draw() override;
     // What is shown has changed in a way the objects do not tell (a picture of the same name
     // loaded again): the next frame draws.
-    void Invalidate() { saved_ = false; }
+    void Invalidate() {
+        saved_ = false;
+        ++invalidations_;
+    }
 
     ObjectLayer layer;
 
@@ -45,6 +50,7 @@ private:
     std::uint32_t snapshot_ = 0;
     std::uint64_t key_ = 0;
     bool saved_ = false;
+    std::uint32_t invalidations_ = 0; // a kept layer around this one judges by it too
 };
 
 // Off, every CachedLayer draws every frame, as before they were kept (benchmarks compare; the

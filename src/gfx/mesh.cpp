@@ -1,5 +1,6 @@
 #include "gfx/mesh.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -7,6 +8,7 @@
 #include "gfx/graphics_device.h"
 #include "gfx/renderer.h"
 #include "gfx/texture_bank.h"
+#include "gfx/visible_area.h"
 
 namespace z3 {
 
@@ -119,6 +121,126 @@ bool CreateSpriteMesh(const std::string& meshName, const std::string& textureNam
     mesh->variants = 4;
     mesh->vertices = std::move(vertices);
     g_meshBank.Insert(meshName, std::move(mesh));
+    return true;
+}
+
+namespace {
+
+// The frames' first vertex, the top-left corner, is where a plain sprite quad puts it; the mesh
+// is one quad per frame and mirror variant, as a strip or a list.
+bool IsPlainSpriteMesh(const Mesh& mesh, const TextureEntry& entry, const AtlasLayout& layout) {
+    const bool strip = mesh.primitive == Primitive::TriangleStrip && mesh.verticesPerFrame == 4;
+    const bool list = mesh.primitive == Primitive::TriangleList && mesh.verticesPerFrame == 6;
+    if (!(strip || list) || mesh.primitivesPerFrame != 2 || mesh.variants != 4 || mesh.firstVertex != 0 ||
+        mesh.frameCount != entry.frameCount || mesh.vertices.size() != std::size_t{mesh.frameCount} * 4 * mesh.verticesPerFrame)
+        return false;
+    const TexturedVertex& tl = mesh.vertices.front();
+    const TexturedVertex& br = mesh.vertices[mesh.verticesPerFrame - 1];
+    const FramePlace first = PlaceFrame(layout, 0);
+    return tl.u == static_cast<float>(first.x) / entry.texWidth && tl.v == static_cast<float>(first.y) / entry.texHeight &&
+           br.x - tl.x == entry.frameWidth && tl.y - br.y == entry.frameHeight;
+}
+
+struct TexelPoint {
+    std::uint32_t x = 0, y = 0;
+};
+
+// The rectangles as triangles (three points each, wound as a sprite quad's). Where a corner of one
+// rectangle lies on the edge of another (bands of different widths meet), that edge is cut there
+// too, so that neighbours share every vertex of their common edge: a corner in the middle of a
+// neighbour's edge rounds apart from it, and pixels on the seam are drawn twice or not at all.
+std::vector<TexelPoint> TriangulateArea(const std::vector<TexelRect>& rects) {
+    // The x of every corner on row y strictly inside (x0, x1), with both ends.
+    const auto edgePoints = [&](std::uint32_t y, std::uint32_t x0, std::uint32_t x1) {
+        std::vector<std::uint32_t> xs{x0, x1};
+        for (const TexelRect& o : rects) {
+            if (o.y0 != y && o.y1 != y) continue;
+            for (std::uint32_t x : {o.x0, o.x1})
+                if (x > x0 && x < x1) xs.push_back(x);
+        }
+        std::sort(xs.begin(), xs.end());
+        xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
+        return xs;
+    };
+    std::vector<TexelPoint> out;
+    for (const TexelRect& r : rects) {
+        const std::vector<std::uint32_t> top = edgePoints(r.y0, r.x0, r.x1), bottom = edgePoints(r.y1, r.x0, r.x1);
+        // Along both edges from the left, always taking the nearer next point.
+        std::size_t i = 0, j = 0;
+        while (i + 1 < top.size() || j + 1 < bottom.size()) {
+            if (j + 1 >= bottom.size() || (i + 1 < top.size() && top[i + 1] <= bottom[j + 1])) {
+                out.insert(out.end(), {{top[i], r.y0}, {top[i + 1], r.y0}, {bottom[j], r.y1}});
+                ++i;
+            } else {
+                out.insert(out.end(), {{bottom[j], r.y1}, {top[i], r.y0}, {bottom[j + 1], r.y1}});
+                ++j;
+            }
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+bool TrimSpriteMesh(const std::string& meshName) {
+    Mesh* mesh = g_meshBank.Find(meshName);
+    if (!mesh) return false;
+    if (mesh->trimmed) return true;
+    const TextureEntry* entry = FindTexture(mesh->textureName);
+    if (!entry || entry->dynamic || !entry->texture || !g_gfx.backend) return false;
+    const AtlasLayout layout = LayoutOfEntry(*entry);
+    if (!IsPlainSpriteMesh(*mesh, *entry, layout)) return false;
+    const std::vector<std::uint32_t> pixels = g_gfx.backend->ReadTexture(entry->texture.get());
+    if (pixels.size() != std::size_t{entry->texWidth} * entry->texHeight) return false;
+
+    const std::uint32_t fw = entry->frameWidth, fh = entry->frameHeight;
+    const TexelView view{pixels, entry->texWidth, entry->texHeight};
+    std::vector<std::vector<TexelPoint>> triangles; // per frame
+    std::size_t most = 3; // vertices per frame; frames with fewer fill up with empty triangles
+    bool cut = false;
+    for (std::uint32_t i = 0; i < entry->frameCount; ++i) {
+        const std::vector<TexelRect> area = VisibleArea(view, PlaceFrame(layout, i), fw, fh);
+        cut = cut || area != std::vector<TexelRect>{{0, 0, fw, fh}};
+        triangles.push_back(TriangulateArea(area));
+        most = std::max(most, triangles.back().size());
+    }
+    mesh->trimmed = true;
+    if (!cut) return true;
+
+    // Points are texels from the frame's top-left; a mirrored variant shows them from the
+    // opposite side, turned so that its triangles keep their winding. Both are whole texels, so
+    // the corners and texture coordinates are exact.
+    const float left = mesh->vertices.front().x, top = mesh->vertices.front().y;
+    const float tw = entry->texWidth, th = entry->texHeight;
+    std::vector<TexturedVertex> vertices;
+    vertices.reserve(std::size_t{entry->frameCount} * 4 * most);
+    for (std::uint32_t i = 0; i < entry->frameCount; ++i) {
+        const FramePlace place = PlaceFrame(layout, i);
+        for (int variant = 0; variant < 4; ++variant) {
+            const bool flipX = variant & 1, flipY = variant & 2;
+            const auto vertex = [&](const TexelPoint& p) {
+                const std::uint32_t px = flipX ? fw - p.x : p.x, py = flipY ? fh - p.y : p.y;
+                return Vertex({left + static_cast<float>(px), top - static_cast<float>(py),
+                               static_cast<float>(place.x + p.x) / tw, static_cast<float>(place.y + p.y) / th});
+            };
+            const std::vector<TexelPoint>& points = triangles[i];
+            for (std::size_t k = 0; k < points.size(); k += 3) {
+                const bool turn = flipX != flipY;
+                vertices.push_back(vertex(points[k]));
+                vertices.push_back(vertex(points[turn ? k + 2 : k + 1]));
+                vertices.push_back(vertex(points[turn ? k + 1 : k + 2]));
+            }
+            // Triangles of no area draw no pixel.
+            vertices.insert(vertices.end(), most - points.size(), vertex({0, 0}));
+        }
+    }
+    VertexBufferHandle buffer = MakeVertexBuffer(std::span<const TexturedVertex>(vertices));
+    if (!buffer) return false;
+    mesh->buffer = std::move(buffer);
+    mesh->primitive = Primitive::TriangleList;
+    mesh->verticesPerFrame = static_cast<std::uint32_t>(most);
+    mesh->primitivesPerFrame = static_cast<std::uint32_t>(most / 3);
+    mesh->vertices = std::move(vertices);
     return true;
 }
 

@@ -50,6 +50,8 @@ public:
     // Meshes without a texture carry their colour in their vertices (quad meshes).
     bool vertexColoured = false;
     std::uint32_t vertexColour = 0xFFFFFFFFu;
+    // Cut down to the parts of its frames that can show (TrimSpriteMesh).
+    bool trimmed = false;
 };
 
 // Sprite mesh layouts: a two-triangle strip per frame by default; `listForm` six vertices as a
@@ -67,6 +69,18 @@ struct SpriteMeshOptions {
 // `textureName`, placed around the anchor (x from -anchorX to W - anchorX, y from anchorY down to
 // anchorY - H). False when the texture is unknown or the buffer cannot be made.
 bool CreateSpriteMesh(const std::string& meshName, const std::string& textureName, const SpriteMeshOptions& options);
+
+// Cuts a sprite mesh of one quad per frame (as CreateSpriteMesh makes it) down to the rectangles
+// where its frames can show anything (VisibleArea, from the texture's pixels): what a draw's
+// rasteriser shades shrinks to about the visible picture. Frames keep their places and texture
+// coordinates, so every pixel that is drawn is drawn as before. Only for a mesh whose every draw
+// takes its alpha from the texture and lets alpha 0 change nothing (blended by the source alpha,
+// or alpha-tested): unlit, drawn opaque without the alpha test, or writing the stencil, a quad's
+// transparent parts count and must stay. Worth it for large pictures drawn large; on a small
+// sprite the extra edges cost the rasteriser about what the cut saves. A mesh with nothing to cut
+// stays as it is. False for a mesh of another form, one over a texture that is rewritten while
+// shown (dynamic), or when the texture cannot be read.
+bool TrimSpriteMesh(const std::string& meshName);
 
 // An untextured rectangle with its top-left corner at the object's position (x 0..width, y 0 down
 // to -height), in one ARGB colour. It has no texture name: an object shows it through a sprite

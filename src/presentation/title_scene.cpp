@@ -10,6 +10,7 @@
 #include "data/game_tables.h"
 #include "data/settings_file.h"
 #include "gfx/cached_layer.h"
+#include "gfx/mesh.h"
 #include "gfx/screen_layers.h"
 #include "presentation/character_head.h"
 #include "sound/sound_system.h"
@@ -290,9 +291,14 @@ void AddShipEffects(ObjectLayer& layer, Spaceship& ship) {
 
 // ---- The scene ----
 
+// The round vortices, the foreground's frame and the title show a small part of their quads; cut
+// down to it (TrimSpriteMesh), the rest is no longer shaded each frame. Their objects blend by the
+// texture's alpha (the swirls below full opacity, the tiles always), so where a texel is
+// transparent the quad changed nothing, and the pictures stay the same.
 ScreenObject* AddSwirl(ObjectLayer& layer, std::size_t row, const char* group, std::int32_t depth,
                        std::uint32_t stepMs, std::int32_t opacity) {
     LoadCataloguePicture(row, group);
+    TrimSpriteMesh(group);
     ScreenObject* o = layer.Make();
     o->SetImage(group);
     o->Place(kCentreX, kCentreY, depth);
@@ -309,13 +315,17 @@ ScreenObject* AddSwirl(ObjectLayer& layer, std::size_t row, const char* group, s
     return o;
 }
 
-void AddNebula(ObjectLayer& layer) {
+ScreenObject* AddNebulaPivot(ObjectLayer& layer) {
     ScreenObject* pivot = layer.Make();
     pivot->id = kTitlePivotId;
     pivot->visible = false;
     pivot->Place(kCentreX, kCentreY, 480);
     pivot->timer1.period = 10;
     pivot->behaviour = &PivotTurn;
+    return pivot;
+}
+
+void AddNebula(ObjectLayer& layer, ScreenObject* pivot) {
     // Pixel for pixel on the screen: tiles drawn scaled or in depth would show their seams.
     for (ScreenObject* tile : AddPictureTiles(layer, "TEXTURE/MENU/FOND", "FOND", {true, 480, 100, 75})) {
         tile->parent = pivot;
@@ -323,6 +333,11 @@ void AddNebula(ObjectLayer& layer) {
         tile->attachment.offsetY.Set(tile->posY.current - pivot->posY.current);
         tile->behaviour = &FollowPivot;
     }
+}
+
+// Tiles of a picture blended over the scene, each cut down to what it shows (see AddSwirl).
+void AddTrimmedTiles(ObjectLayer& layer, const std::string& path, const std::string& group, const TilePlacement& placement) {
+    for (ScreenObject* tile : AddPictureTiles(layer, path, group, placement)) TrimSpriteMesh(tile->image.name);
 }
 
 struct BlobPlace {
@@ -396,10 +411,17 @@ void AddEye(ObjectLayer& layer) {
 
 void BuildTitleScene() {
     ObjectLayer& layer = g_layers.main;
-    // The star field never moves: it is drawn once and put back in one copy each frame.
-    AddPictureTiles(layer.Make<CachedLayer>()->layer, "TEXTURE/MENU/FOND-STARS", "FOND-STARS", {true, 1000, 100, 100});
-    AddSwirl(layer, kVortexRow, "VORTEX", 1000, 60, 80);
-    AddNebula(layer);
+    // The sky behind the second vortex is kept in three layers, each inside the next: the star
+    // field, which never changes; the first vortex over it, which takes a step every 60 ms; the
+    // nebula over both, which moves when its drift reaches another whole pixel. A frame draws from
+    // the first of them that changed, and what lies under that comes back in one copy. The
+    // nebula's pivot draws nothing, so it stands before them and can be found in the layer.
+    ScreenObject* pivot = AddNebulaPivot(layer);
+    ObjectLayer& nebulaSky = layer.Make<CachedLayer>()->layer;
+    ObjectLayer& vortexSky = nebulaSky.Make<CachedLayer>()->layer;
+    AddPictureTiles(vortexSky.Make<CachedLayer>()->layer, "TEXTURE/MENU/FOND-STARS", "FOND-STARS", {true, 1000, 100, 100});
+    AddSwirl(vortexSky, kVortexRow, "VORTEX", 1000, 60, 80);
+    AddNebula(nebulaSky, pivot);
     AddSwirl(layer, kVortex2Row, "VORTEX2", 780, 20, 70);
     Spaceship* ship = AddSpaceship(layer);
     // Its smoke and wreck fly with it, behind everything nearer than the sky.
@@ -408,8 +430,8 @@ void BuildTitleScene() {
     AddPlanet(layer);
     // The foreground fills the screen at its depth; the title picture keeps its size, so that
     // the eye sits in its socket.
-    AddPictureTiles(layer, "TEXTURE/MENU/TITLE-DECOR", "DECOR", {false, 500, 134, 100});
-    AddPictureTiles(layer, "TEXTURE/MENU/TITLE-LOGO", "DECOR-TITLE", {false, 500, 100, 100});
+    AddTrimmedTiles(layer, "TEXTURE/MENU/TITLE-DECOR", "DECOR", {false, 500, 134, 100});
+    AddTrimmedTiles(layer, "TEXTURE/MENU/TITLE-LOGO", "DECOR-TITLE", {false, 500, 100, 100});
 
     // Two different characters look on.
     constexpr auto kCast = static_cast<std::int32_t>(kCharacterCount);

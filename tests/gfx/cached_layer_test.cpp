@@ -136,6 +136,56 @@ TEST_F(CachedLayerTest, KeepsNothingItCannotJudge) {
     EXPECT_GE(draws_, 4u);
 }
 
+// A kept layer inside a kept one: what changes in the outer one alone draws over the inner one
+// put back in one copy; a change inside, or an inner layer invalidated, draws both. Every frame
+// is the frame drawing everything gives.
+TEST_F(CachedLayerTest, AKeptLayerInsideComesBackUnderWhatChanged) {
+    CachedLayer outer;
+    auto* inner = outer.layer.Make<CachedLayer>();
+    *inner->layer.Make() = *back_;          // the big turned sprite, inside
+    ScreenObject* over = outer.layer.Make();
+    *over = *cached_.layer.GetAt(1);        // a small one over it
+    const auto frame = [&] {
+        draws_ = g_gfx.backend->counters().draws;
+        RenderFrame([&] { outer.Draw(); });
+        draws_ = g_gfx.backend->counters().draws - draws_;
+        return g_gfx.backend->ReadBackBuffer(g_gfx.gameViewport);
+    };
+    const auto drawnWhole = [&] {
+        g_keepStaticLayers = false;
+        const auto pixels = frame();
+        g_keepStaticLayers = true;
+        return pixels;
+    };
+    const auto drawn = frame();
+    EXPECT_EQ(inner->redraws, 1u);
+    EXPECT_TRUE(frame() == drawn);
+    EXPECT_EQ(outer.restores, 1u);
+    EXPECT_EQ(draws_, 1u);
+
+    over->posX.Place(over->posX.current + 5);
+    const std::uint32_t innerRestores = inner->restores;
+    const auto moved = frame();
+    EXPECT_EQ(inner->restores, innerRestores + 1);
+    EXPECT_EQ(draws_, 2u) << "the inner copy and the object that moved";
+    EXPECT_TRUE(moved == drawnWhole());
+
+    ScreenObject* under = inner->layer.GetAt(0);
+    under->rotZ.Set(under->rotZ.current + 7);
+    const std::uint32_t innerRedraws = inner->redraws, outerRedraws = outer.redraws;
+    const auto turned = frame();
+    EXPECT_EQ(inner->redraws, innerRedraws + 1);
+    EXPECT_EQ(outer.redraws, outerRedraws + 1);
+    EXPECT_TRUE(turned == drawnWhole());
+
+    frame();
+    frame();
+    inner->Invalidate();
+    const std::uint32_t before = outer.redraws;
+    frame();
+    EXPECT_EQ(outer.redraws, before + 1) << "an inner layer with nothing kept draws the outer one too";
+}
+
 TEST_F(CachedLayerTest, AResizedBackBufferDrawsAgain) {
     const auto drawn = Frame();
     NotifyResized(800, 600);

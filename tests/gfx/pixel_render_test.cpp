@@ -3,6 +3,7 @@
 // renderer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <numbers>
@@ -338,6 +339,60 @@ TEST_F(PixelTest, BatchedSpritesDrawTheSamePictureAsSpritesDrawnAlone) {
     }
     EXPECT_GT(lit, 5000);
     EXPECT_LE(differing, 40) << "only edge pixels may round differently";
+}
+
+// Trimmed to what it shows, a sprite draws the pixels its whole quad drew: a soft ring turned,
+// scaled, mirrored, filtered and blended, on the screen and in depth, over a lit background.
+TEST_F(PixelTest, ATrimmedSpriteDrawsWhatItsQuadDrew) {
+    auto image = MakeImage32(64, 64);
+    ASSERT_TRUE(image);
+    for (std::uint32_t y = 0; y < 64; ++y) {
+        for (std::uint32_t x = 0; x < 64; ++x) {
+            const float r = std::hypot(static_cast<float>(x) - 30.5f, static_cast<float>(y) - 33.5f);
+            const float alpha = std::clamp(1.0f - std::fabs(r - 22.0f) / 6.0f, 0.0f, 1.0f);
+            image->SetPixel32(x, y, static_cast<std::uint32_t>(alpha * 255) << 24 | (x * 4) << 16 | (y * 4) << 8 | 0xC0);
+        }
+    }
+    ASSERT_NE(BuildAtlas("RING", {*image}, true, false), nullptr);
+    ASSERT_TRUE(CreateSpriteMesh("RING", "RING", {.centred = true}));
+    MakeSolid("BACK", 0xFF304050u);
+    const glm::mat4 proj = PerspectiveFovLH(2 * std::atan(240.0f / 500.0f), 640.0f / 480.0f, 1.0f, 10000.0f);
+    SetCamera(proj, proj, glm::mat4(1.0f));
+    std::vector<RenderAttributes> rings;
+    for (int i = 0; i < 3; ++i) {
+        RenderAttributes a = ScreenSprite(160.0f + 160 * i, 240, 330 - 60.0f * i);
+        a.alwaysBlend = true;
+        a.rotZ = 23.0f - 40 * i;
+        a.blendMode = i == 1 ? 1 : 2;
+        a.opacity = 80;
+        a.flipX = i == 1;
+        a.flipY = i >= 1;
+        a.screenSpace = i != 2;
+        a.z = 700;
+        rings.push_back(a);
+    }
+    const auto draw = [&] {
+        RenderFrame([&] {
+            Draw("BACK", ScreenSprite(0, 0, 4000));
+            for (const RenderAttributes& a : rings) Draw("RING", a);
+        });
+        return CaptureScreen(false);
+    };
+    const auto whole = draw();
+    ASSERT_TRUE(TrimSpriteMesh("RING"));
+    ASSERT_GT(g_meshBank.Find("RING")->verticesPerFrame, 6u) << "the ring is cut";
+    const auto trimmed = draw();
+    ASSERT_TRUE(whole && trimmed);
+    int largest = 0, lit = 0;
+    for (std::uint32_t y = 0; y < 480; ++y) {
+        for (std::uint32_t x = 0; x < 640; ++x) {
+            const Rgb a = RgbOf(whole->Pixel32(x, y)), b = RgbOf(trimmed->Pixel32(x, y));
+            lit += a.r != 0x30;
+            largest = std::max({largest, std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+        }
+    }
+    EXPECT_GT(lit, 20000);
+    EXPECT_LE(largest, 2) << "a pixel drawn twice, left out, or filtered from a texel cut away";
 }
 
 TEST_F(PixelTest, CaptureWithBorderRepeatsTheEdges) {
