@@ -17,6 +17,7 @@
 #include "core/game_state.h"
 #include "data/game_tables.h"
 #include "data/settings_file.h"
+#include "frontend/info_panel.h"
 #include "gfx/filter_table.h"
 #include "gfx/screen_layers.h"
 #include "gfx/text_mesh.h"
@@ -293,6 +294,8 @@ void WatchEnterState(FlowController& flow) {
 // fades run on the screen's time.
 void WatchState(FlowController& flow) {
     BeginScreenFrame(watchFirst);
+    // F1 shows and hides the information bar here as on every screen.
+    InfoPanelStep();
     if (Taken(keys::Escape)) {
         LeaveWatch(flow);
     } else {
