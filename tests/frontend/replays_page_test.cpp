@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "support/offscreen_device.h"
 #include "core/frame_clock.h"
 #include "data/game_tables.h"
 #include "frontend/menu_button.h"
@@ -32,13 +33,7 @@ struct Rgb {
 class ReplaysPageTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(InitVideo(VideoDriver::Offscreen)) << "no SDL video: " << LastPlatformError();
-        window_ = Window::Create({"replays page test", 640, 480, 0, false});
-        ASSERT_NE(window_, nullptr) << LastPlatformError();
-        bool cancelled = false;
-        DisplaySettings stored;
-        ASSERT_TRUE(ChooseDisplayMode(stored, 640, 480, false, false, cancelled));
-        ASSERT_TRUE(CreateGraphicsDevice(*window_)) << "no OpenGL 3.3 context: " << LastPlatformError();
+        ASSERT_TRUE(test::OpenOffscreenDevice(window_, "replays page test"));
         saved_ = g_tables;
         // Every cell of the menu font solid in the font's colour: a row's pixels are its colour.
         const FontLayout& menu = kFontLayouts[1];

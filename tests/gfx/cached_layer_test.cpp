@@ -2,6 +2,7 @@
 // for pixel, in one draw; anything that changes what it shows, or drawing before it, draws again.
 #include <gtest/gtest.h>
 
+#include "support/offscreen_device.h"
 #include "gfx/cached_layer.h"
 #include "gfx/graphics_device.h"
 #include "gfx/mesh.h"
@@ -14,13 +15,7 @@ namespace {
 class CachedLayerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(InitVideo(VideoDriver::Offscreen)) << "no SDL video: " << LastPlatformError();
-        window_ = Window::Create({"cached layer test", 640, 480, 0, false});
-        ASSERT_NE(window_, nullptr) << LastPlatformError();
-        bool cancelled = false;
-        DisplaySettings stored;
-        ASSERT_TRUE(ChooseDisplayMode(stored, 640, 480, false, false, cancelled));
-        ASSERT_TRUE(CreateGraphicsDevice(*window_)) << "no OpenGL 3.3 context: " << LastPlatformError();
+        ASSERT_TRUE(test::OpenOffscreenDevice(window_, "cached layer test"));
         // A pattern that shows any shift or blend: a gradient with half-transparent pixels.
         auto image = MakeImage32(16, 16);
         ASSERT_TRUE(image);

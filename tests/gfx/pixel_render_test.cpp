@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <numbers>
 
+#include "support/offscreen_device.h"
 #include "gfx/graphics_device.h"
 #include "gfx/mesh.h"
 #include "gfx/renderer.h"
@@ -35,13 +36,7 @@ void ExpectNear(Rgb got, Rgb want, int tolerance, const std::string& what) {
 class PixelTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(InitVideo(VideoDriver::Offscreen)) << "no SDL video: " << LastPlatformError();
-        window_ = Window::Create({"pixel test", 640, 480, 0, false});
-        ASSERT_NE(window_, nullptr) << LastPlatformError();
-        bool cancelled = false;
-        DisplaySettings stored;
-        ASSERT_TRUE(ChooseDisplayMode(stored, 640, 480, false, false, cancelled));
-        ASSERT_TRUE(CreateGraphicsDevice(*window_)) << "no OpenGL 3.3 context: " << LastPlatformError();
+        ASSERT_TRUE(test::OpenOffscreenDevice(window_, "pixel test"));
         ASSERT_EQ(g_gfx.backBufferW, 640u);
         ASSERT_EQ(g_gfx.backBufferH, 480u);
     }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/offscreen_device.h"
 #include "data/game_tables.h"
 #include "gfx/font.h"
 #include "gfx/graphics_device.h"
@@ -21,13 +22,8 @@ namespace {
 std::uint32_t CellColour(std::uint32_t glyph) { return 0xFF000080u | (glyph * 3) << 16 | (255 - glyph * 3) << 8; }
 
 TEST(TextPixel, GlyphsLandWhereTheTextPutsThem) {
-    ASSERT_TRUE(InitVideo(VideoDriver::Offscreen)) << "no SDL video: " << LastPlatformError();
-    auto window = Window::Create({"text pixel test", 640, 480, 0, false});
-    ASSERT_NE(window, nullptr) << LastPlatformError();
-    bool cancelled = false;
-    DisplaySettings stored;
-    ASSERT_TRUE(ChooseDisplayMode(stored, 640, 480, false, false, cancelled));
-    ASSERT_TRUE(CreateGraphicsDevice(*window)) << "no OpenGL 3.3 context: " << LastPlatformError();
+    std::unique_ptr<Window> window;
+    ASSERT_TRUE(test::OpenOffscreenDevice(window, "text pixel test"));
 
     test::TempDir dir;
     GameTables saved = g_tables;

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "support/offscreen_device.h"
 #include "gfx/graphics_device.h"
 #include "gfx/screen_layers.h"
 #include "gfx/texture_bank.h"
@@ -18,13 +19,7 @@ namespace {
 class SceneTilesPixelTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(InitVideo(VideoDriver::Offscreen)) << LastPlatformError();
-        window_ = Window::Create({"tiles", 640, 480, 0, false});
-        ASSERT_NE(window_, nullptr) << LastPlatformError();
-        bool cancelled = false;
-        DisplaySettings stored;
-        ASSERT_TRUE(ChooseDisplayMode(stored, 640, 480, false, false, cancelled));
-        ASSERT_TRUE(CreateGraphicsDevice(*window_)) << LastPlatformError();
+        ASSERT_TRUE(test::OpenOffscreenDevice(window_, "tiles"));
     }
     void TearDown() override {
         g_layers.main.Clear();

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "support/offscreen_device.h"
 #include "core/frame_clock.h"
 #include "core/random_generator.h"
 #include "data/game_tables.h"
@@ -43,13 +44,7 @@ protected:
         std::error_code ec;
         std::filesystem::current_path(data, ec);
         if (ec || !LoadTextTables()) GTEST_SKIP() << "no content pack at " << data;
-        ASSERT_TRUE(InitVideo(VideoDriver::Offscreen)) << LastPlatformError();
-        window_ = Window::Create({"match scene pictures", 640, 480, 0, false});
-        ASSERT_NE(window_, nullptr);
-        bool cancelled = false;
-        DisplaySettings stored;
-        ASSERT_TRUE(ChooseDisplayMode(stored, 640, 480, false, false, cancelled));
-        ASSERT_TRUE(CreateGraphicsDevice(*window_)) << LastPlatformError();
+        ASSERT_TRUE(test::OpenOffscreenDevice(window_, "match scene pictures"));
         LoadFilterTable(g_arenaFilter, "TEXTE/" + g_tables.filterTableName[0]);
         CreateCameraObject(EnsureLayer(g_layers.camera), CameraMode::Static);
 

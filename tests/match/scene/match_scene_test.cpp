@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "support/offscreen_device.h"
 #include "gfx/graphics_device.h"
 #include "gfx/mesh.h"
 #include "gfx/screen_layers.h"
@@ -26,13 +27,7 @@ constexpr std::uint32_t kChooserColour = 0xFF00FFFFu;
 class MatchSceneTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(InitVideo(VideoDriver::Offscreen)) << "no SDL video: " << LastPlatformError();
-        window_ = Window::Create({"match scene test", 640, 480, 0, false});
-        ASSERT_NE(window_, nullptr) << LastPlatformError();
-        bool cancelled = false;
-        DisplaySettings stored;
-        ASSERT_TRUE(ChooseDisplayMode(stored, 640, 480, false, false, cancelled));
-        ASSERT_TRUE(CreateGraphicsDevice(*window_)) << "no OpenGL 3.3 context: " << LastPlatformError();
+        ASSERT_TRUE(test::OpenOffscreenDevice(window_, "match scene test"));
         for (int kind = 0; kind < 7; ++kind) Solid("BLOCS" + std::to_string(kind), 24, 16, kKindColour[kind]);
         Solid("GAME-BLOB-CHOOSE-BONUS", 14, 16, kChooserColour);
     }
