@@ -1,6 +1,7 @@
 #include "gfx/mesh.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -141,6 +142,17 @@ bool IsPlainSpriteMesh(const Mesh& mesh, const TextureEntry& entry, const AtlasL
            br.x - tl.x == entry.frameWidth && tl.y - br.y == entry.frameHeight;
 }
 
+TexelRect BoundingBox(const std::vector<TexelRect>& rects) {
+    TexelRect box = rects.front();
+    for (const TexelRect& r : rects) {
+        box.x0 = std::min(box.x0, r.x0);
+        box.y0 = std::min(box.y0, r.y0);
+        box.x1 = std::max(box.x1, r.x1);
+        box.y1 = std::max(box.y1, r.y1);
+    }
+    return box;
+}
+
 struct TexelPoint {
     std::uint32_t x = 0, y = 0;
 };
@@ -182,7 +194,7 @@ std::vector<TexelPoint> TriangulateArea(const std::vector<TexelRect>& rects) {
 
 } // namespace
 
-bool TrimSpriteMesh(const std::string& meshName) {
+bool TrimSpriteMesh(const std::string& meshName, TrimShape shape) {
     Mesh* mesh = g_meshBank.Find(meshName);
     if (!mesh) return false;
     if (mesh->trimmed) return true;
@@ -199,7 +211,8 @@ bool TrimSpriteMesh(const std::string& meshName) {
     std::size_t most = 3; // vertices per frame; frames with fewer fill up with empty triangles
     bool cut = false;
     for (std::uint32_t i = 0; i < entry->frameCount; ++i) {
-        const std::vector<TexelRect> area = VisibleArea(view, PlaceFrame(layout, i), fw, fh);
+        std::vector<TexelRect> area = VisibleArea(view, PlaceFrame(layout, i), fw, fh);
+        if (shape == TrimShape::BoundingBox && area.size() > 1) area = {BoundingBox(area)};
         cut = cut || area != std::vector<TexelRect>{{0, 0, fw, fh}};
         triangles.push_back(TriangulateArea(area));
         most = std::max(most, triangles.back().size());
@@ -241,7 +254,24 @@ bool TrimSpriteMesh(const std::string& meshName) {
     mesh->verticesPerFrame = static_cast<std::uint32_t>(most);
     mesh->primitivesPerFrame = static_cast<std::uint32_t>(most / 3);
     mesh->vertices = std::move(vertices);
+    mesh->texelAligned = -1;
     return true;
+}
+
+bool TexelAligned(const Mesh& mesh, std::uint32_t textureWidth, std::uint32_t textureHeight) {
+    if (mesh.texelAligned >= 0) return mesh.texelAligned == 1;
+    const auto whole = [](float f) { return f == std::floor(f); };
+    const auto tw = static_cast<float>(textureWidth), th = static_cast<float>(textureHeight);
+    bool aligned = !mesh.vertices.empty() && mesh.verticesPerFrame > 0 && mesh.vertices.size() % mesh.verticesPerFrame == 0;
+    for (std::size_t i = 0; aligned && i < mesh.vertices.size(); ++i) {
+        const TexturedVertex& v = mesh.vertices[i];
+        const TexturedVertex& corner = mesh.vertices[i - i % mesh.verticesPerFrame];
+        aligned = whole(v.x) && whole(v.y) && whole(v.u * tw) && whole(v.v * th) && v.z == corner.z &&
+                  std::fabs(v.x - corner.x) == std::fabs((v.u - corner.u) * tw) &&
+                  std::fabs(v.y - corner.y) == std::fabs((v.v - corner.v) * th);
+    }
+    mesh.texelAligned = aligned ? 1 : 0;
+    return aligned;
 }
 
 bool CreateQuadMesh(const std::string& meshName, float width, float height, std::uint32_t argb) {

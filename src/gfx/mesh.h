@@ -52,7 +52,13 @@ public:
     std::uint32_t vertexColour = 0xFFFFFFFFu;
     // Cut down to the parts of its frames that can show (TrimSpriteMesh).
     bool trimmed = false;
+    // Whether every frame lies texel for unit on whole units (TexelAligned); worked out once.
+    mutable std::int8_t texelAligned = -1;
 };
+
+// A mesh of whole-unit corners whose frames show one texel per unit, unturned (mirrored allowed):
+// drawn at its own size on pixel corners, each pixel centre falls on a texel centre.
+bool TexelAligned(const Mesh& mesh, std::uint32_t textureWidth, std::uint32_t textureHeight);
 
 // Sprite mesh layouts: a two-triangle strip per frame by default; `listForm` six vertices as a
 // list, `twelveVertex` four triangles meeting at the centre, `fourfold` the frame cut into 2 x 2
@@ -80,7 +86,11 @@ bool CreateSpriteMesh(const std::string& meshName, const std::string& textureNam
 // sprite the extra edges cost the rasteriser about what the cut saves. A mesh with nothing to cut
 // stays as it is. False for a mesh of another form, one over a texture that is rewritten while
 // shown (dynamic), or when the texture cannot be read.
-bool TrimSpriteMesh(const std::string& meshName);
+// `BoundingBox` cuts each frame to one rectangle around all it shows instead: a little more is
+// shaded, but the mesh keeps one quad per frame, so runs of its sprites are still drawn at once
+// (small sprites drawn by the hundred: particles, explosions).
+enum class TrimShape { Rectangles, BoundingBox };
+bool TrimSpriteMesh(const std::string& meshName, TrimShape shape = TrimShape::Rectangles);
 
 // An untextured rectangle with its top-left corner at the object's position (x 0..width, y 0 down
 // to -height), in one ARGB colour. It has no texture name: an object shows it through a sprite

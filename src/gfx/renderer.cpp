@@ -160,8 +160,29 @@ GfxTexture TextureOf(const RenderAttributes& a, const TextureEntry* entry) {
     return grey && entry->greyTexture ? entry->greyTexture.get() : entry->texture.get();
 }
 
+// Nearest and bilinear filtering read the same texel wherever pixel centres fall on texel centres:
+// a frame drawn in screen space at its own size, unturned, its corners on pixel corners, on a game
+// screen shown pixel for pixel. Point sampling costs a CPU rasteriser (Mesa) about a third less
+// per pixel, and the still panels, frames and blocks of every screen are drawn this way.
+bool DrawnPixelForPixel(const RenderAttributes& a, const Mesh& mesh, const TextureEntry* entry) {
+    if (!entry || !a.screenSpace || a.noWorldTransform) return false;
+    if (a.scaleX != 100 || a.scaleY != 100 || a.rotX != 0 || a.rotY != 0 || a.rotZ != 0) return false;
+    if (a.x != std::floor(a.x) || a.y != std::floor(a.y)) return false;
+    const GfxViewport& v = g_gfx.gameViewport;
+    if (v.width != g_gfx.screenW || v.height != g_gfx.screenH || g_gfx.screenW % 2 != 0 || g_gfx.screenH % 2 != 0) return false;
+    return TexelAligned(mesh, entry->texWidth, entry->texHeight);
+}
+
+void SetFilter(GfxBackend& b, const RenderAttributes& a, const Mesh& mesh, const TextureEntry* entry) {
+    const TextureFilter filter =
+        g_gfx.bilinearAllowed && !DrawnPixelForPixel(a, mesh, entry) ? TextureFilter::Linear : TextureFilter::Point;
+    if (g_rendererCaches.lastFilter == filter) return;
+    b.SetSampler(filter);
+    g_rendererCaches.lastFilter = filter;
+}
+
 // Every state of a draw but the world transform and the projection: texture stages, material,
-// brightness, texture, lighting, culling, alpha test and stencil.
+// brightness, texture, filter, lighting, culling, alpha test and stencil.
 void SetSurfaceStates(GfxBackend& b, const RenderAttributes& a, const Mesh& mesh, const TextureEntry* entry) {
     const float f = a.opacity / 100.0f;
     for (int s = 0; s < kTextureStages; ++s) b.SetTextureStage(s, StageState{});
@@ -228,6 +249,7 @@ void SetSurfaceStates(GfxBackend& b, const RenderAttributes& a, const Mesh& mesh
         g_rendererCaches.lastTexture = texture;
         ++g_rendererCaches.textureSwitches;
     }
+    SetFilter(b, a, mesh, entry);
 
     b.SetLighting(!unlit);
     b.SetMaterial(material);
@@ -264,13 +286,14 @@ struct BatchKey {
     bool alwaysBlend = false, screenSpace = false, noWorldTransform = false, alphaTest = false;
     bool stencilWriter = false, stencilMasked = false, lit = false;
     std::uint8_t stencilReference = 1;
+    bool pixelForPixel = false;   // the filter follows from it
     bool operator==(const BatchKey&) const = default;
 };
 
 BatchKey KeyOf(const RenderAttributes& a, const Mesh& mesh, const TextureEntry* entry) {
     return {&mesh, TextureOf(a, entry), a.blendMode, a.colourMode, a.colour, a.opacity, a.brightness, a.alwaysBlend,
             a.screenSpace, a.noWorldTransform, a.alphaTest, a.stencilWriter, a.stencilMasked, a.lit,
-            a.stencilReference};
+            a.stencilReference, DrawnPixelForPixel(a, mesh, entry)};
 }
 
 // One sprite waiting for its batch: its attributes, mesh, texture and frame.

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -46,6 +47,7 @@ struct RendererCaches {
     std::uint32_t textureSwitches = 0;
     std::uint32_t streamSwitches = 0;
     std::uint32_t batches = 0;   // draws that carried several sprites
+    std::optional<TextureFilter> lastFilter;   // unknown at the start of a frame
 };
 extern RendererCaches g_rendererCaches;
 

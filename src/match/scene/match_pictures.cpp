@@ -104,6 +104,12 @@ constexpr Sheet kSheets[] = {
     {"GAME-VORTEX-TEMP", kMenu, "GAME-VORTEX-TEMP"},
 };
 
+// Drawn by the hundred from the sprite pools, which alpha-test every sprite, and showing a small
+// part of their frames: each frame is cut to the box around what it shows.
+constexpr const char* kBoxTrimmed[] = {"GAME-EXPLOSION", "GAME-LINE-EXPLOSION", "GAME-PARTICULE", "GAME-PARTICULE-TURN",
+                                       "GAME-PARTICULE-ONLY-COLORS", "GAME-PARTICULE-ONLY-COLORS-AND-GRAY",
+                                       "GAME-PARTICULE-ONLY-WHITE"};
+
 // The level and speed digits: sheets of 7 x 7 cells like the large fonts.
 constexpr std::string_view kDigits = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789'.&!?,/;:<>";
 constexpr FontLayout kDisplayFonts[2] = {
@@ -211,6 +217,7 @@ std::string HeadPictureName(int character, int index) {
 
 void LoadMatchPictures(int arena, const std::array<int, 2>& characters) {
     for (const Sheet& s : kSheets) LoadSheet(s.group, s.folder, s.file, s.frames, s.width, s.height, s.perRow);
+    for (const char* name : kBoxTrimmed) TrimSpriteMesh(name, TrimShape::BoundingBox);
     for (const FigureShape& f : kFigures) {
         const std::string name = std::string("GAME_FIGURE_") + f.name;
         LoadSheet(name, kGame, name, 1, 0, 0, 0);
