@@ -266,6 +266,45 @@ TEST_F(PixelTest, FlippedSpriteMirrorsItsFrame) {
     EXPECT_EQ(RgbOf(shot->Pixel32(202, 108)).b, 255);
 }
 
+// A frame drawn at its own size on pixel corners is sampled point for point (it is cheaper on a
+// CPU rasteriser); that is only right when every pixel shows exactly its own texel, mirrored,
+// centred on its anchor or not. A picture whose neighbouring texels all differ shows any slip.
+TEST_F(PixelTest, AFrameDrawnPixelForPixelShowsEachTexelAsItIs) {
+    auto image = MakeImage32(32, 32);
+    ASSERT_TRUE(image);
+    const auto texel = [](std::uint32_t x, std::uint32_t y) { return 0xFF000000u | ((x * 97 + y * 61 + 1) * 2654435761u >> 8 & 0xFFFFFFu); };
+    for (std::uint32_t y = 0; y < 32; ++y)
+        for (std::uint32_t x = 0; x < 32; ++x) image->SetPixel32(x, y, texel(x, y));
+    ImageList frames{*image};
+    ASSERT_NE(BuildAtlas("NOISE", frames, false, false), nullptr);
+    ASSERT_TRUE(CreateSpriteMesh("NOISE", "NOISE", {}));
+    SpriteMeshOptions centred;
+    centred.centred = true;
+    ASSERT_NE(BuildAtlas("NOISE-CENTRED", frames, false, false), nullptr);
+    ASSERT_TRUE(CreateSpriteMesh("NOISE-CENTRED", "NOISE-CENTRED", centred));
+    RenderFrame([&] {
+        RenderAttributes a = ScreenSprite(100, 100);
+        Draw("NOISE", a);
+        a.x = 200;
+        a.flipX = true;
+        Draw("NOISE", a);
+        Draw("NOISE-CENTRED", ScreenSprite(316, 116));
+    });
+    auto shot = CaptureScreen(false);
+    ASSERT_TRUE(shot);
+    // A frame hanging from y = 100 covers the rows from 101 on.
+    const std::uint32_t top = 101;
+    int wrong = 0;
+    for (std::uint32_t y = 0; y < 32; ++y) {
+        for (std::uint32_t x = 0; x < 32; ++x) {
+            wrong += (shot->Pixel32(100 + x, top + y) | 0xFF000000u) != texel(x, y);
+            wrong += (shot->Pixel32(200 + x, top + y) | 0xFF000000u) != texel(31 - x, y);
+            wrong += (shot->Pixel32(300 + x, top + y) | 0xFF000000u) != texel(x, y);
+        }
+    }
+    EXPECT_EQ(wrong, 0) << "pixels not showing their own texel";
+}
+
 // An object shows a quad mesh through a sprite group, as the screen transitions and the match
 // scene do: lit, it takes the quad's colour times its opacity; unlit, the quad's colour alone.
 TEST_F(PixelTest, ObjectShowsAQuadMeshInItsColour) {

@@ -201,6 +201,59 @@ TEST_F(RendererTest, CachesSkipRepeatedTextureAndStream) {
     EXPECT_EQ(g_rendererCaches.streamSwitches, 1u);
 }
 
+// Point sampling reads what bilinear filtering reads only where pixel centres fall on texel
+// centres; everywhere else the frame is filtered.
+TEST_F(RendererTest, FramesDrawnPixelForPixelAreSampledPointForPoint) {
+    struct Case {
+        const char* what;
+        const char* mesh;
+        bool screenSpace;
+        float x, scale, turn;
+        TextureFilter filter;
+    };
+    const Case cases[] = {
+        {"screen, own size, whole place", "A", true, 10, 100, 0, TextureFilter::Point},
+        {"in the world", "A", false, 10, 100, 0, TextureFilter::Linear},
+        {"between pixels", "A", true, 10.5f, 100, 0, TextureFilter::Linear},
+        {"scaled", "A", true, 10, 120, 0, TextureFilter::Linear},
+        {"turned", "A", true, 10, 100, 90, TextureFilter::Linear},
+    };
+    for (const Case& c : cases) {
+        RenderAttributes a;
+        a.screenSpace = c.screenSpace;
+        a.x = c.x;
+        a.scaleX = a.scaleY = c.scale;
+        a.rotZ = c.turn;
+        g_renderAttributes = a;
+        backend().ClearDraws();
+        RenderFrame([&] { DrawMesh(*g_meshBank.Find(c.mesh), FindTexture(c.mesh), 0); });
+        ASSERT_EQ(backend().draws().size(), 1u) << c.what;
+        EXPECT_EQ(backend().draws()[0].states.filter, c.filter) << c.what;
+    }
+    // Sprites of one run that differ in it are drawn apart, each with its own filter.
+    RegisterSpriteGroup("A", "A", 2, 0);
+    std::vector<ScreenObject> objects(3);
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        objects[i].SetImage("A", 0);
+        objects[i].screenSpace = true;
+        objects[i].Place(static_cast<std::int32_t>(20 * i), 10);
+    }
+    objects[2].scale.Set(150);
+    backend().ClearDraws();
+    RenderFrame([&] { DrawObjectsBatched(objects); });
+    const auto& draws = backend().draws();
+    ASSERT_EQ(draws.size(), 2u);
+    EXPECT_EQ(draws[0].primitiveCount, 4u);
+    EXPECT_EQ(draws[0].states.filter, TextureFilter::Point);
+    EXPECT_EQ(draws[1].states.filter, TextureFilter::Linear);
+    // A screen drawn point for point everywhere leaves nothing to choose.
+    g_gfx.bilinearAllowed = false;
+    g_renderAttributes = RenderAttributes{};
+    backend().ClearDraws();
+    RenderFrame([&] { DrawMesh(*g_meshBank.Find("A"), FindTexture("A"), 0); });
+    EXPECT_EQ(backend().draws().back().states.filter, TextureFilter::Point);
+}
+
 TEST_F(RendererTest, ImageFrameNeedsGroupMeshAndTexture) {
     RegisterSpriteGroup("WALK", "A", 2, 0);
     RegisterSpriteGroup("LOST", "NOPE", 1, 0);
