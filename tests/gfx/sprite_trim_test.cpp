@@ -229,6 +229,25 @@ TEST_F(TrimTest, NeighbouringBandsShareTheirCorners) {
     }
 }
 
+// Cut to its box, a frame of two specks far apart keeps one rectangle around both (a texel past
+// each), so the mesh stays one quad a frame, as a run of sprites is drawn at once; the frame that
+// shows nothing keeps nothing.
+TEST_F(TrimTest, ABoxTrimKeepsOneQuadAroundAllAFrameShows) {
+    const ImageList frames{Picture(20, 12, [](int x, int y) { return (x == 3 && y == 2) || (x == 15 && y == 8); }),
+                           Picture(20, 12, [](int, int) { return false; })};
+    const Mesh* mesh = Sheet("SPECKS", frames);
+    ASSERT_TRUE(TrimSpriteMesh("SPECKS", TrimShape::BoundingBox));
+    EXPECT_EQ(mesh->verticesPerFrame, 6u);
+    EXPECT_EQ(mesh->primitive, Primitive::TriangleList);
+    const std::vector<Triangle> box = TrianglesOf(*mesh, 0, 0);
+    ASSERT_EQ(box.size(), 2u);
+    EXPECT_EQ(box[0].Area() + box[1].Area(), 15 * 9) << "texels 2..16 by 1..9";
+    const std::vector<Triangle> none = TrianglesOf(*mesh, 1, 0);
+    EXPECT_EQ(none[0].Area() + none[1].Area(), 0);
+    EXPECT_TRUE(TexelAligned(*mesh, FindTexture("SPECKS")->texWidth, FindTexture("SPECKS")->texHeight))
+        << "whole texels still: it may be drawn point for point";
+}
+
 TEST_F(TrimTest, KeepsWhatItCannotOrNeedNotCut) {
     // All opaque: the quad stays as it was made.
     const Mesh* opaque = Sheet("OPAQUE", {Picture(16, 16, [](int, int) { return true; })});

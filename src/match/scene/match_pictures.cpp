@@ -104,11 +104,10 @@ constexpr Sheet kSheets[] = {
     {"GAME-VORTEX-TEMP", kMenu, "GAME-VORTEX-TEMP"},
 };
 
-// Drawn by the hundred from the sprite pools, which alpha-test every sprite, and showing a small
-// part of their frames: each frame is cut to the box around what it shows.
-constexpr const char* kBoxTrimmed[] = {"GAME-EXPLOSION", "GAME-LINE-EXPLOSION", "GAME-PARTICULE", "GAME-PARTICULE-TURN",
-                                       "GAME-PARTICULE-ONLY-COLORS", "GAME-PARTICULE-ONLY-COLORS-AND-GRAY",
-                                       "GAME-PARTICULE-ONLY-WHITE"};
+// Drawn by the dozen from the sprite pools, which alpha-test every sprite, and showing a small part
+// of their frames: each frame is cut to the box around what it shows. (The particles show
+// something up to the edges of their frames: nothing to cut.)
+constexpr const char* kBoxTrimmed[] = {"GAME-EXPLOSION", "GAME-LINE-EXPLOSION"};
 
 // The level and speed digits: sheets of 7 x 7 cells like the large fonts.
 constexpr std::string_view kDigits = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789'.&!?,/;:<>";
