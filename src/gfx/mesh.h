@@ -88,7 +88,7 @@ bool CreateSpriteMesh(const std::string& meshName, const std::string& textureNam
 // shown (dynamic), or when the texture cannot be read.
 // `BoundingBox` cuts each frame to one rectangle around all it shows instead: a little more is
 // shaded, but the mesh keeps one quad per frame, so runs of its sprites are still drawn at once
-// (small sprites drawn by the hundred: particles, explosions).
+// (small sprites drawn by the dozen: the match's explosions).
 enum class TrimShape { Rectangles, BoundingBox };
 bool TrimSpriteMesh(const std::string& meshName, TrimShape shape = TrimShape::Rectangles);
 

@@ -224,11 +224,7 @@ TEST_F(RendererTest, FramesDrawnPixelForPixelAreSampledPointForPoint) {
         a.x = c.x;
         a.scaleX = a.scaleY = c.scale;
         a.rotZ = c.turn;
-        g_renderAttributes = a;
-        backend().ClearDraws();
-        RenderFrame([&] { DrawMesh(*g_meshBank.Find(c.mesh), FindTexture(c.mesh), 0); });
-        ASSERT_EQ(backend().draws().size(), 1u) << c.what;
-        EXPECT_EQ(backend().draws()[0].states.filter, c.filter) << c.what;
+        EXPECT_EQ(DrawWith(a, c.mesh).filter, c.filter) << c.what;
     }
     // Sprites of one run that differ in it are drawn apart, each with its own filter.
     RegisterSpriteGroup("A", "A", 2, 0);
@@ -248,10 +244,7 @@ TEST_F(RendererTest, FramesDrawnPixelForPixelAreSampledPointForPoint) {
     EXPECT_EQ(draws[1].states.filter, TextureFilter::Linear);
     // A screen drawn point for point everywhere leaves nothing to choose.
     g_gfx.bilinearAllowed = false;
-    g_renderAttributes = RenderAttributes{};
-    backend().ClearDraws();
-    RenderFrame([&] { DrawMesh(*g_meshBank.Find("A"), FindTexture("A"), 0); });
-    EXPECT_EQ(backend().draws().back().states.filter, TextureFilter::Point);
+    EXPECT_EQ(DrawWith(RenderAttributes{}).filter, TextureFilter::Point);
 }
 
 TEST_F(RendererTest, ImageFrameNeedsGroupMeshAndTexture) {
