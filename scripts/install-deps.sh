@@ -12,6 +12,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libgl1-mesa-dri libegl-mesa0 libosmesa6 mesa-utils xvfb xauth
   openmpt123 sox
+  dpkg-dev fakeroot lintian appstream desktop-file-utils man-db imagemagick
 )
 
 missing=()
