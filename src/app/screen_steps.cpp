@@ -24,6 +24,7 @@
 #include "input/input_system.h"
 #include "input/key_code.h"
 #include "input/mouse_cursor.h"
+#include "input/pad_menu.h"
 #include "net/net_flow.h"
 #include "platform/system_clock.h"
 #include "presentation/transition.h"
@@ -125,6 +126,9 @@ void BeginScreenFrame(bool& firstFrameDone, bool timed) {
     FirstFrameWork(firstFrameDone, timed);
     BeginFrame();
     InputUpdate([] { g_input.UpdateScreen(g_clock.frameDelta); });
+    // Pads steer the screens through the same controls as the pointer (input/pad_menu.h).
+    const bool keysElsewhere = g_devices.mouse.steering() || g_input.textEntryMode();
+    g_padMenu.Step(g_input, g_clock.frameDelta, g_framePointer, keysElsewhere);
 }
 
 void BeginMatchFrame(bool& firstFrameDone, void (*matchInputUpdate)()) {

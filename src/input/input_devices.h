@@ -53,6 +53,11 @@ std::array<int, 2> JoystickSlotOrder(const GameSettings& settings);
 // the stick or D-pad too, unless that direction is bound itself.
 void FollowBindings(InputDevices& devices, const GameSettings& settings);
 
+// USE PAD for the player of `slot`: when that slot is empty and the other one holds a stick that
+// the other player's keys do not use, the stick moves over at once (its held controls released in
+// the old slot). True when it moved.
+bool MovePadToSlot(InputDevices& devices, const GameSettings& settings, int slot);
+
 // At start (InitSubsystems): the devices come up and the key records start reset with text entry
 // off. False when the mouse cannot be had: show kMouseFailureMessage and stop the start-up.
 bool SetUpInputDevices(const DeviceSetup& setup);

@@ -20,10 +20,11 @@ JoystickDevice::JoystickDevice(InputSystem& input, int index) : input_(input), i
     }
 }
 
-void JoystickDevice::Attach(bool pad) {
+void JoystickDevice::Attach(bool pad, PadKind kind) {
     if (created_) Detach();
     created_ = true;
     pad_ = pad;
+    kind_ = pad ? kind : PadKind::Standard;
     buttons_ = {};
     directions_ = {};
     axisX_ = axisY_ = 0;
