@@ -125,6 +125,7 @@ void DrawLayers(DrawList list) {
 void BeginScreenFrame(bool& firstFrameDone, bool timed) {
     FirstFrameWork(firstFrameDone, timed);
     BeginFrame();
+    g_devices.inMatch = false;
     InputUpdate([] { g_input.UpdateScreen(g_clock.frameDelta); });
     // Pads steer the screens through the same controls as the pointer (input/pad_menu.h).
     const bool keysElsewhere = g_devices.mouse.steering() || g_input.textEntryMode();
@@ -134,6 +135,7 @@ void BeginScreenFrame(bool& firstFrameDone, bool timed) {
 void BeginMatchFrame(bool& firstFrameDone, void (*matchInputUpdate)()) {
     FirstFrameWork(firstFrameDone, false);
     BeginFrame();
+    g_devices.inMatch = true;
     InputUpdate(matchInputUpdate);
 }
 

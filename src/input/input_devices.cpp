@@ -79,7 +79,7 @@ void FollowBindings(InputDevices& devices, const GameSettings& settings) {
             dropsWithB = dropsWithB || player[kKeyDown] == pad.down;
             for (KeyCode code : player) downBound = downBound || code == down;
         }
-        devices.joysticks[slot].SetDropWithDown(dropsWithB && !downBound);
+        devices.joysticks[slot].SetDropWithDown(devices.inMatch && dropsWithB && !downBound);
     }
 }
 

@@ -63,6 +63,13 @@ void JoystickDevice::ReportB(bool wasHeld) {
     else input_.Release(ButtonCode(kPadButtonB), 0, 0);
 }
 
+void JoystickDevice::SetDropWithDown(bool on) {
+    if (on == dropWithDown_) return;
+    const bool wasHeld = created_ && BHeld();
+    dropWithDown_ = on;
+    if (created_ && !disabled_) ReportB(wasHeld);
+}
+
 void JoystickDevice::Refresh() {
     const bool bWasHeld = BHeld();
     const std::array<bool, kDirections> now{

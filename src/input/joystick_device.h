@@ -35,8 +35,10 @@ public:
     int index() const { return index_; }
     void SetDisabled(bool disabled) { disabled_ = disabled; }
     // For the pad keys "B or stick down drops": on a pad, pushing down (stick or D-pad) holds B
-    // too. Set from the bindings (see FollowBindings); off for raw sticks and other bindings.
-    void SetDropWithDown(bool on) { dropWithDown_ = on; }
+    // too. Set from the bindings in matches (see FollowBindings); off for raw sticks, other
+    // bindings and the screens around the matches, where B is "back". A change that lets B go or
+    // holds it is reported at once, so B never stays down.
+    void SetDropWithDown(bool on);
 
     static constexpr int kButtons = 32;
     static constexpr std::uint32_t kHatUp = 1, kHatRight = 2, kHatDown = 4, kHatLeft = 8;

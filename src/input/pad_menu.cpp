@@ -1,7 +1,7 @@
 #include "input/pad_menu.h"
 
 #include <cstdlib>
-#include <limits>
+#include <algorithm>
 
 #include "input/input_system.h"
 #include "platform/sdl_input.h"
@@ -69,29 +69,57 @@ const PadMenu::Candidate* PadMenu::Find(const void* id) const {
     return nullptr;
 }
 
-// The nearest control whose centre lies that way: distance along the direction, plus twice the
-// distance across it, so that a control straight on wins over a nearer one to the side.
+// Where a push leads. Up and down go to the nearest row that way (controls whose centres lie
+// within kRowSlack of each other count as one row), and in it to the control nearest across, so
+// that a column walks down a grid row by row whatever sits to its side. Left and right keep to
+// the row (within kLineSlack) when it has a control that way; else, and for a lone control such
+// as the round RETURN button, the nearest counts along the push once and across it twice.
 void PadMenu::MoveFocus(PadControl direction) {
-    const Candidate* best = nullptr;
-    std::int64_t bestScore = std::numeric_limits<std::int64_t>::max();
+    constexpr std::int64_t kRowSlack = 4, kLineSlack = 12;
+    const bool vertical = direction == PadControl::Up || direction == PadControl::Down;
+    struct Way {
+        const Candidate* c;
+        std::int64_t along, across;
+    };
+    std::vector<Way> ways;
     for (const Candidate& c : previous_) {
         if (c.id == focus_.id) continue;
         const std::int64_t dx = c.x - focus_.x, dy = c.y - focus_.y;
-        std::int64_t along = 0, across = 0;
-        switch (direction) {
-        case PadControl::Up: along = -dy, across = dx; break;
-        case PadControl::Down: along = dy, across = dx; break;
-        case PadControl::Left: along = -dx, across = dy; break;
-        default: along = dx, across = dy; break;
+        const std::int64_t along = direction == PadControl::Up     ? -dy
+                                   : direction == PadControl::Down ? dy
+                                   : direction == PadControl::Left ? -dx
+                                                                   : dx;
+        if (along > 0) ways.push_back({&c, along, std::abs(vertical ? dx : dy)});
+    }
+    if (ways.empty()) return;
+    const Way* best = nullptr;
+    auto better = [&best](const Way& w, auto key) { return !best || key(w) < key(*best); };
+    if (vertical) {
+        std::int64_t nearest = ways.front().along;
+        for (const Way& w : ways) nearest = std::min(nearest, w.along);
+        for (const Way& w : ways) {
+            if (w.along <= nearest + kRowSlack && better(w, [](const Way& v) { return v.across; })) best = &w;
         }
-        if (along <= 0) continue;
-        const std::int64_t score = along + 2 * std::abs(across);
-        if (score < bestScore) {
-            bestScore = score;
-            best = &c;
+    } else {
+        for (const Way& w : ways) {
+            if (w.across <= kLineSlack && better(w, [](const Way& v) { return v.along; })) best = &w;
+        }
+        if (!best) {
+            for (const Way& w : ways) {
+                if (better(w, [](const Way& v) { return v.along + 2 * v.across; })) best = &w;
+            }
         }
     }
-    if (best) focus_ = *best;
+    focus_ = *best->c;
+}
+
+PadMenu::Candidate PadMenu::FirstControl() const {
+    const Candidate* first = nullptr;
+    for (const Candidate& c : previous_) {
+        if (c.preferred) return c;
+        if (!first || c.y < first->y || (c.y == first->y && c.x < first->x)) first = &c;
+    }
+    return first ? *first : Candidate{};
 }
 
 void PadMenu::Step(InputSystem& input, std::uint32_t frameMs, const FramePointer& pointer, bool quiet) {
@@ -116,21 +144,24 @@ void PadMenu::Step(InputSystem& input, std::uint32_t frameMs, const FramePointer
     const bool wasActive = active_;
     if (used) active_ = true;
 
-    // 2. A focus gone with its control falls to the first control offered. A focus that only now
-    //    appears is not chosen by the A that brought it.
-    const Candidate* kept = Find(focus_.id);
-    bool justShown = !wasActive;
-    if (kept) {
+    // 2. Until a pad moves it, the focus rests on the screen's first control: the one that asks
+    //    for it, else the top one (the leftmost of a row). A focus gone with its control goes back
+    //    there. A focus that only now shows is not chosen by the press that brought it.
+    const void* before = focus_.id;
+    if (const Candidate* kept = Find(focus_.id); kept && !resting_) {
         focus_ = *kept;
     } else {
-        focus_ = previous_.empty() ? Candidate{} : previous_.front();
-        justShown = true;
+        focus_ = FirstControl();
+        resting_ = true;
     }
+    const bool justShown = !wasActive || focus_.id != before;
 
     // 3. The directions move it.
     if (!justShown && focus_.id) {
         for (PadControl d : {PadControl::Up, PadControl::Down, PadControl::Left, PadControl::Right}) {
-            if (Pressed(0, d) || Pressed(1, d)) MoveFocus(d);
+            if (!Pressed(0, d) && !Pressed(1, d)) continue;
+            MoveFocus(d);
+            resting_ = false;
         }
     }
 
@@ -151,11 +182,12 @@ void PadMenu::Reset() {
     offered_.clear();
     previous_.clear();
     focus_ = {};
+    resting_ = true;
     aTarget_ = nullptr;
 }
 
-void PadMenu::Offer(const ScreenObject& control) {
-    Candidate c{&control, control.posX.current, control.posY.current};
+void PadMenu::Offer(const ScreenObject& control, bool first) {
+    Candidate c{&control, control.posX.current, control.posY.current, first};
     PixelBox box;
     if (control.screenSpace && ScreenBoxOf(control, box)) {
         c.x = box.x + box.width / 2;
@@ -180,8 +212,8 @@ bool ClickHeld(const ScreenObject& control) {
     return g_input.IsPressed(keys::MouseB1) || g_padMenu.Held(control);
 }
 
-bool OfferPointed(const ScreenObject& control) {
-    g_padMenu.Offer(control);
+bool OfferPointed(const ScreenObject& control, bool first) {
+    g_padMenu.Offer(control, first);
     return PointedAt(control);
 }
 

@@ -48,7 +48,9 @@ public:
     // focus with the screen's controls.
     void Reset();
 
-    void Offer(const ScreenObject& control);
+    // `first`: the control the focus rests on until a pad moves it (the GO button), rather than
+    // the top one.
+    void Offer(const ScreenObject& control, bool first = false);
     bool Focused(const ScreenObject& control) const { return focus_.id == &control && active_; }
     // A held since it went down on this control, which still has the focus.
     bool Held(const ScreenObject& control) const { return Focused(control) && aTarget_ == &control && AHeld(); }
@@ -68,6 +70,7 @@ private:
     struct Candidate {
         const void* id = nullptr;
         std::int32_t x = 0, y = 0;
+        bool preferred = false;
     };
     struct ControlState {
         bool held = false;
@@ -79,11 +82,13 @@ private:
     void ReadPads(InputSystem& input, std::uint32_t frameMs);
     void MoveFocus(PadControl direction);
     const Candidate* Find(const void* id) const;
+    Candidate FirstControl() const;
 
     std::array<std::array<ControlState, kPadControlCount>, 2> slots_{};
     std::vector<Candidate> offered_;   // this frame
     std::vector<Candidate> previous_;  // the frame before: what the focus may go to
     Candidate focus_;
+    bool resting_ = true;  // on the screen's first control, not moved there by a pad
     const void* aTarget_ = nullptr;    // the control A went down on
     bool active_ = false;
     std::int32_t pointerX_ = -1, pointerY_ = -1;
@@ -96,6 +101,6 @@ bool PointedAt(const ScreenObject& control);
 // Mouse button 1 held, or A held on the focused control.
 bool ClickHeld(const ScreenObject& control);
 // Offers the control and answers PointedAt: the one call of a control's idle step.
-bool OfferPointed(const ScreenObject& control);
+bool OfferPointed(const ScreenObject& control, bool first = false);
 
 } // namespace z3

@@ -130,8 +130,8 @@ void Appearing(ScreenObject& object) {
 }
 
 void PressStep(GoButton& b) {
-    // A pad clicks it with A once its focus is on it (input/pad_menu.h).
-    const bool over = OfferPointed(b);
+    // A pad clicks it with A; its focus starts here (input/pad_menu.h).
+    const bool over = OfferPointed(b, true);
     const bool held = ClickHeld(b);
     if (!GoButtonEnabled(b.mode)) {
         b.hover = false;

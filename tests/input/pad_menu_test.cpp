@@ -82,13 +82,15 @@ TEST_F(PadScreen, TheDirectionsWalkToTheNearestControlThatWay) {
     // The first push only shows the focus, on the first control offered.
     Push(0, JoystickDevice::kHatDown);
     ASSERT_EQ(Focused(), 0);
-    // Along the push counts once, across it twice: the round button far to the right and below is
-    // still reached from the grid's right column.
+    // Up and down go row by row, to the nearest across in the row; left and right keep to the row,
+    // and from its end reach the round button far to the right and below, and come back.
     const struct { int slot; std::uint32_t hat; int focus; } steps[] = {
         {0, JoystickDevice::kHatDown, 1}, {1, JoystickDevice::kHatDown, 2}, {0, JoystickDevice::kHatDown, 3},
         {0, JoystickDevice::kHatRight, 4}, {0, JoystickDevice::kHatRight, 6}, {0, JoystickDevice::kHatLeft, 4},
         {0, JoystickDevice::kHatLeft, 3}, {0, JoystickDevice::kHatDown, 5}, {0, JoystickDevice::kHatDown, 6},
-        {0, JoystickDevice::kHatUp, 4}, {0, JoystickDevice::kHatUp, 2}, {0, JoystickDevice::kHatUp, 1},
+        {0, JoystickDevice::kHatUp, 5}, {0, JoystickDevice::kHatUp, 3}, {0, JoystickDevice::kHatUp, 2},
+        {0, JoystickDevice::kHatUp, 1}, {0, JoystickDevice::kHatUp, 0}, {0, JoystickDevice::kHatUp, 0},
+        {0, JoystickDevice::kHatDown, 1},
     };
     for (const auto& s : steps) {
         Push(s.slot, s.hat);
