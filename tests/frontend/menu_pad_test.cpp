@@ -30,6 +30,11 @@ protected:
         PollInputDevices();
         ASSERT_TRUE(g_devices.joysticks[0].pad());
         page_ = std::make_unique<PageDriver>();
+        // The mouse moved last: the pad's first push only shows the focus.
+        for (std::int32_t x : {5, 6}) {
+            PageDriver::PointAt(x, 5);
+            page_->Frames(1);
+        }
     }
     void TearDown() override {
         page_.reset();
@@ -95,7 +100,7 @@ TEST_F(MenuPadTest, TheArrowsOfAnOptionAreReachedAndHeld) {
     page_->Settle();
     OptionChooser& chooser = *PageDriver::All<OptionChooser>()[0];
     Tap(SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
-    ASSERT_TRUE(g_padMenu.Focused(*chooser.leftArrow)) << "the first control of the page is the left arrow";
+    ASSERT_TRUE(g_padMenu.Focused(*chooser.leftArrow)) << "the focus starts on the top row's left arrow";
     Tap(SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
     ASSERT_TRUE(g_padMenu.Focused(*chooser.rightArrow));
     Tap(SDL_CONTROLLER_BUTTON_A);
