@@ -74,7 +74,8 @@ void RequestQuit(FlowController& flow) {
 void DrawLayers(DrawList list) {
     g_lastDrawList = list;
     const bool panel = g_game.InfoPanelVisible;
-    const bool cursor = CursorShown();
+    // While a pad has the screen the pointer points at nothing, and is not shown.
+    const bool cursor = CursorShown() && !g_padMenu.active();
     switch (list) {
     case DrawList::D1:
         g_layers.main.Draw();

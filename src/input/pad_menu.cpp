@@ -127,12 +127,13 @@ void PadMenu::Step(InputSystem& input, std::uint32_t frameMs, const FramePointer
     previous_.swap(offered_);
     offered_.clear();
 
-    // 1. The pointer moved: the mouse has the screen again, until a pad is used.
+    // 1. The pointer moved or clicked: the mouse has the screen again, until a pad is used.
     if (!pointer.captured && (pointer.x != pointerX_ || pointer.y != pointerY_)) {
         if (pointerX_ >= 0) active_ = false;
         pointerX_ = pointer.x;
         pointerY_ = pointer.y;
     }
+    if (input.IsPressed(keys::MouseB1)) active_ = false;
     // Text entry takes every press into its own queue and drops the releases: nothing counts as
     // held across it.
     if (input.textEntryMode()) slots_ = {};
@@ -206,7 +207,10 @@ bool PadMenu::HeldDown(int slot, PadControl control) const {
     return slots_[std::size_t(slot)][std::size_t(control)].held;
 }
 
-bool PointedAt(const ScreenObject& control) { return control.MouseOver() || g_padMenu.Focused(control); }
+// While a pad has the screen the pointer stands still and hidden, and points at nothing.
+bool PointedAt(const ScreenObject& control) {
+    return g_padMenu.active() ? g_padMenu.Focused(control) : control.MouseOver();
+}
 
 bool ClickHeld(const ScreenObject& control) {
     return g_input.IsPressed(keys::MouseB1) || g_padMenu.Held(control);

@@ -11,6 +11,8 @@
 // asking PointedAt and ClickHeld where it asked the pointer and mouse button 1. The focus moves
 // among the controls offered in the frame before, so a control that is gone is never focused.
 // Nothing shows or changes until a pad is used: a game without pads behaves as it always did.
+// While a pad has the screen (from its first press until the mouse moves or clicks) the pointer
+// is hidden and points at nothing, so only the focus lights a control.
 // Screens with pad keys of their own (each player's pad on the player selection, the watch bar)
 // read Pressed and Held per joystick slot.
 #include <array>
@@ -62,6 +64,8 @@ public:
     bool HeldDown(int slot, PadControl control) const;
     // A pad was used since the pointer last moved: the focus shows.
     bool active() const { return active_; }
+    // The mouse has the screen again, as when it moves.
+    void HandBackToPointer() { active_ = false; }
     // The focused control's centre lies in this object's box (a help area over a control).
     bool FocusWithin(const ScreenObject& area) const { return active_ && focus_.id && area.HitTest(focus_.x, focus_.y); }
     const void* focus() const { return focus_.id; }
@@ -96,7 +100,7 @@ private:
 
 extern PadMenu g_padMenu;
 
-// The pointer over the control, or the pad's focus on it.
+// The pad's focus on the control while a pad has the screen, else the pointer over it.
 bool PointedAt(const ScreenObject& control);
 // Mouse button 1 held, or A held on the focused control.
 bool ClickHeld(const ScreenObject& control);

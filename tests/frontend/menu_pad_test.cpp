@@ -37,6 +37,7 @@ protected:
         }
     }
     void TearDown() override {
+        g_padMenu.HandBackToPointer();
         page_.reset();
         for (int index = 0; index < SDL_NumJoysticks(); ++index)
             if (SDL_JoystickGetDeviceInstanceID(index) == pad_) SDL_JoystickDetachVirtual(index);

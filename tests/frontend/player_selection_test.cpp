@@ -235,6 +235,7 @@ TEST_F(PlayerSelection, EachPlayersPadSteersHisOwnRow) {
     EXPECT_GE(MatchRandom.draws - before, 10u) << "Y spins player 2's dice";
     button(1, kPadButtonB);
     EXPECT_TRUE(g_input.IsPressed(keys::Escape));
+    g_padMenu.HandBackToPointer();
     for (JoystickDevice& stick : g_devices.joysticks) {
         stick.Attach(false);
         stick.Detach();

@@ -43,6 +43,7 @@ struct PadScreen : ::testing::Test {
         g_padMenu.Step(g_input, kFrameMs, pointer, false);
     }
     void TearDown() override {
+        g_padMenu.HandBackToPointer();
         for (auto& joystick : g_devices.joysticks) joystick.Detach();
         ResetInputForScreen(g_input);
         ForgetPads();
