@@ -23,6 +23,7 @@
 #include "gfx/text_mesh.h"
 #include "gfx/text_object.h"
 #include "input/input_system.h"
+#include "input/pad_menu.h"
 #include "input/key_code.h"
 #include "match/replay/replay_folder.h"
 #include "match/replay/replay_player.h"
@@ -299,12 +300,15 @@ void WatchState(FlowController& flow) {
     if (Taken(keys::Escape)) {
         LeaveWatch(flow);
     } else {
-        if (Taken(keys::Space)) g_watch.match->paused = !g_watch.match->paused;
-        if (Taken(keys::Up) && g_watch.speed + 1 < kSpeeds.size()) ++g_watch.speed;
-        if (Taken(keys::Down) && g_watch.speed > 0) --g_watch.speed;
-        if (Taken(keys::Left)) Seek(-static_cast<std::int64_t>(kSeekMs));
-        if (Taken(keys::Right)) Seek(static_cast<std::int64_t>(kSeekMs));
-        if (Taken(kKeepKey)) KeepWatched();
+        // A pad: A pauses, LB and RB (or left and right) seek, up and down change the speed, Y
+        // keeps; B is ESCAPE (input/pad_menu.h).
+        const auto pad = [](PadControl c) { return g_padMenu.Pressed(c); };
+        if (Taken(keys::Space) || pad(PadControl::A)) g_watch.match->paused = !g_watch.match->paused;
+        if ((Taken(keys::Up) || pad(PadControl::Up)) && g_watch.speed + 1 < kSpeeds.size()) ++g_watch.speed;
+        if ((Taken(keys::Down) || pad(PadControl::Down)) && g_watch.speed > 0) --g_watch.speed;
+        if (Taken(keys::Left) || pad(PadControl::Left) || pad(PadControl::LB)) Seek(-static_cast<std::int64_t>(kSeekMs));
+        if (Taken(keys::Right) || pad(PadControl::Right) || pad(PadControl::RB)) Seek(static_cast<std::int64_t>(kSeekMs));
+        if (Taken(kKeepKey) || pad(PadControl::Y)) KeepWatched();
         PlayOn(g_clock.frameDelta);
     }
     RefreshBar();

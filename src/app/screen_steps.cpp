@@ -24,6 +24,7 @@
 #include "input/input_system.h"
 #include "input/key_code.h"
 #include "input/mouse_cursor.h"
+#include "input/pad_menu.h"
 #include "net/net_flow.h"
 #include "platform/system_clock.h"
 #include "presentation/transition.h"
@@ -73,7 +74,8 @@ void RequestQuit(FlowController& flow) {
 void DrawLayers(DrawList list) {
     g_lastDrawList = list;
     const bool panel = g_game.InfoPanelVisible;
-    const bool cursor = CursorShown();
+    // While a pad has the screen the pointer points at nothing, and is not shown.
+    const bool cursor = CursorShown() && !g_padMenu.active();
     switch (list) {
     case DrawList::D1:
         g_layers.main.Draw();
@@ -124,12 +126,17 @@ void DrawLayers(DrawList list) {
 void BeginScreenFrame(bool& firstFrameDone, bool timed) {
     FirstFrameWork(firstFrameDone, timed);
     BeginFrame();
+    g_devices.inMatch = false;
     InputUpdate([] { g_input.UpdateScreen(g_clock.frameDelta); });
+    // Pads steer the screens through the same controls as the pointer (input/pad_menu.h).
+    const bool keysElsewhere = g_devices.mouse.steering() || g_input.textEntryMode();
+    g_padMenu.Step(g_input, g_clock.frameDelta, g_framePointer, keysElsewhere);
 }
 
 void BeginMatchFrame(bool& firstFrameDone, void (*matchInputUpdate)()) {
     FirstFrameWork(firstFrameDone, false);
     BeginFrame();
+    g_devices.inMatch = true;
     InputUpdate(matchInputUpdate);
 }
 

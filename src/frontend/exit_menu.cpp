@@ -10,6 +10,7 @@
 #include "gfx/screen_layers.h"
 #include "gfx/text_object.h"
 #include "input/input_system.h"
+#include "input/pad_menu.h"
 #include "sound/sound_system.h"
 
 namespace z3 {
@@ -84,11 +85,11 @@ namespace {
 
 void RowPressed(ScreenObject& object) {
     auto& row = static_cast<ExitMenuRow&>(object);
-    row.hovered = row.MouseOver();
+    row.hovered = OfferPointed(row);
     row.text.SetText(RowText(row));
     if (!row.hovered) {
         row.behaviour = &RowIdle;
-    } else if (!g_input.IsPressed(keys::MouseB1)) {
+    } else if (!ClickHeld(row)) {
         Run(row.action);
         g_sound.playEffect(kClickSound, kClickSlot);
         row.text.SetText(RowText(row));
@@ -100,9 +101,9 @@ void RowIdle(ScreenObject& object) {
     auto& row = static_cast<ExitMenuRow&>(object);
     row.timer1.period = 10;
     row.opacity.MoveToward(row.timer1.Step());
-    row.hovered = row.MouseOver();
+    row.hovered = OfferPointed(row);
     row.text.SetText(RowText(row));
-    if (row.hovered && g_input.IsPressed(keys::MouseB1)) row.behaviour = &RowPressed;
+    if (row.hovered && ClickHeld(row)) row.behaviour = &RowPressed;
 }
 
 void FadeIn(ScreenObject& object) {

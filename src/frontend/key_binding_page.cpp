@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <string>
+#include <mutex>
 #include <vector>
 
 #include "data/settings_file.h"
@@ -16,6 +17,7 @@
 #include "input/input_devices.h"
 #include "input/input_system.h"
 #include "input/key_bindings.h"
+#include "input/pad_menu.h"
 #include "input/pad_names.h"
 
 namespace z3 {
@@ -71,6 +73,7 @@ void BindingIdle(ScreenObject& object);
 // does not start the next capture at once.
 void BindingSettle(ScreenObject& object) {
     auto& button = static_cast<MenuButton&>(object);
+    g_padMenu.Offer(button);
     button.glowTarget = 0;
     StepCellGlow(button);
     if (!ButtonDown()) button.behaviour = &BindingIdle;
@@ -78,6 +81,7 @@ void BindingSettle(ScreenObject& object) {
 
 void BindingWaiting(ScreenObject& object) {
     auto& button = static_cast<MenuButton&>(object);
+    g_padMenu.Offer(button);
     // Blinks while it waits: the glow runs up to full and back down again.
     if (button.glow == button.glowTarget) button.glowTarget = button.glowTarget == 100 ? 0 : 100;
     StepCellGlow(button);
@@ -100,9 +104,9 @@ void BindingWaiting(ScreenObject& object) {
 void BindingPressed(ScreenObject& object) {
     auto& button = static_cast<MenuButton&>(object);
     StepCellGlow(button);
-    if (!button.MouseOver()) {
+    if (!OfferPointed(button)) {
         button.behaviour = &BindingIdle;
-    } else if (!ButtonDown()) {
+    } else if (!ClickHeld(button)) {
         CaptureKeeper* keeper = CaptureKeeper::current;
         if (!keeper || keeper->capture.state() == BindingCapture::State::Waiting) {
             button.behaviour = &BindingIdle;
@@ -114,12 +118,13 @@ void BindingPressed(ScreenObject& object) {
     }
 }
 
-// The glow follows the pointer; true once mouse button 1 goes down over the button.
+// The glow follows the pointer (or a pad's focus); true once mouse button 1 (or the pad's A) goes
+// down over the button.
 bool PressedOver(MenuButton& button) {
-    const bool over = button.MouseOver();
+    const bool over = OfferPointed(button);
     button.glowTarget = over ? 100 : 0;
     StepCellGlow(button);
-    return over && ButtonDown();
+    return over && ClickHeld(button);
 }
 
 void BindingIdle(ScreenObject& object) {
@@ -131,18 +136,24 @@ void BindingAppear(ScreenObject& object) {
 }
 
 // A click on a player's USE PAD button gives him the pad's standard keys: the pad of joystick 1
-// for player 1, of joystick 2 for player 2 (the first pad plugged in goes to player 1's joystick).
+// for player 1, of joystick 2 for player 2. A pad plugged into the other joystick that the other
+// player does not play with moves to his at once.
 void UsePadIdle(ScreenObject& object);
 
 void UsePadPressed(ScreenObject& object) {
     auto& button = static_cast<MenuButton&>(object);
     StepCellGlow(button);
-    if (!button.MouseOver()) {
+    if (!OfferPointed(button)) {
         button.behaviour = &UsePadIdle;
         return;
     }
-    if (ButtonDown()) return;
+    if (ClickHeld(button)) return;
     const auto player = static_cast<std::size_t>(button.tag - kUsePadTag);
+    // A pad already plugged in that nobody else plays with becomes this player's at once.
+    {
+        std::lock_guard lock(inputLock);
+        MovePadToSlot(g_devices, g_settings, static_cast<int>(player));
+    }
     const PlayerKeys keys = PadDefaultKeys(static_cast<int>(player));
     const std::array<KeyCode, 4> codes{keys.left, keys.right, keys.permute, keys.down};
     for (std::size_t action = 0; action < codes.size(); ++action) {

@@ -20,6 +20,7 @@
 #include "gfx/texture_bank.h"
 #include "input/input_devices.h"
 #include "input/input_system.h"
+#include "input/pad_menu.h"
 #include "net/net_flow.h"
 #include "net/net_screens.h"
 #include "net/net_session.h"
@@ -225,7 +226,7 @@ public:
 void ProbeStep(ScreenObject& self) {
     auto& probe = static_cast<HelpProbe&>(self);
     if (probe.refresh) probe.refresh();
-    if (probe.help && probe.MouseOver()) g_lobbyPage.LobbyHelpText = probe.help();
+    if (probe.help && (probe.MouseOver() || g_padMenu.FocusWithin(probe))) g_lobbyPage.LobbyHelpText = probe.help();
 }
 
 void EndNow(ScreenObject& self) { self.behaviour = nullptr; }
@@ -338,7 +339,7 @@ void ButtonInteractive(ScreenObject& self) {
         return;
     }
     if (b.brightness.current == kDisabledBrightness) b.brightness.Set(kDimmed);
-    const bool over = b.MouseOver();
+    const bool over = OfferPointed(b);
     const bool searching = b.command == Command::Refresh && NetSessionForScreens().Enumerating();
     if (!searching) b.brightness.target = over ? kLit : kDimmed;
     b.brightness.speed = kBrightnessStep;
@@ -351,11 +352,11 @@ void ButtonInteractive(ScreenObject& self) {
     }
     if (b.held) {
         if (!over) b.held = false;
-        else if (!g_input.IsPressed(keys::MouseB1)) {
+        else if (!ClickHeld(b)) {
             b.held = false;
             Act(b);
         }
-    } else if (over && g_input.IsPressed(keys::MouseB1)) {
+    } else if (over && ClickHeld(b)) {
         b.held = true;
     }
 }

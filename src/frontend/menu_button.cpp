@@ -12,6 +12,7 @@
 #include "gfx/texture_bank.h"
 #include "input/input_devices.h"
 #include "input/input_system.h"
+#include "input/pad_menu.h"
 #include "sound/sound_system.h"
 
 namespace z3 {
@@ -53,9 +54,10 @@ void StepGlow(MenuButton& b) {
     b.brightness.Set(b.isReturn ? b.glow : b.glow * 3 / 5);
 }
 
-// The pointer over the button sets where its glow heads; the EXIT button wakes the title's head.
+// The pointer over the button (or a pad's focus on it) sets where its glow heads; the EXIT button
+// wakes the title's head.
 bool FollowPointer(MenuButton& b) {
-    const bool over = b.MouseOver();
+    const bool over = OfferPointed(b);
     // The wake lasts one frame: the head, updated before the menu, has seen it by now, and a head
     // that was busy when the pointer came lets the moment pass.
     if (b.exitLook) g_game.titleHeadWake = false;
@@ -84,7 +86,7 @@ void Pressed(ScreenObject& object) {
         b.behaviour = &Interactive;
         return;
     }
-    if (!g_input.IsPressed(keys::MouseB1)) {
+    if (!ClickHeld(b)) {
         Choose(b);
         b.behaviour = &Interactive;
     }
@@ -103,7 +105,7 @@ void Interactive(ScreenObject& object) {
         Choose(b);
         return;
     }
-    if (FollowPointer(b) && g_input.IsPressed(keys::MouseB1)) b.behaviour = &Pressed;
+    if (FollowPointer(b) && ClickHeld(b)) b.behaviour = &Pressed;
 }
 
 void TitleRow(ScreenObject& object) { StepGlow(AsButton(object)); }

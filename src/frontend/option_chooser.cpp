@@ -4,6 +4,7 @@
 
 #include "frontend/options_grid.h"
 #include "input/input_system.h"
+#include "input/pad_menu.h"
 
 namespace z3 {
 
@@ -58,14 +59,20 @@ void PressArrow(OptionChooser& c, std::int32_t direction) {
 void Interactive(ScreenObject& object) {
     OptionChooser& c = AsChooser(object);
     if (!InPlace(*c.field)) return;
-    const bool down = g_input.IsPressed(keys::MouseB1);
-    const bool overField = c.field->MouseOver();
     const bool fieldActs = c.kind == ChooserKind::Click || bool(c.apply);
+    // A pad reaches the arrows and the field one by one, each as the pointer would.
+    for (ScreenObject* part : {static_cast<ScreenObject*>(c.leftArrow), static_cast<ScreenObject*>(c.field),
+                               static_cast<ScreenObject*>(c.rightArrow)}) {
+        if (part && (part != c.field || fieldActs)) g_padMenu.Offer(*part);
+    }
+    for (MenuButton* arrow : {static_cast<MenuButton*>(c.leftArrow), static_cast<MenuButton*>(c.rightArrow)})
+        if (arrow) arrow->glowTarget = g_padMenu.Focused(*arrow) ? 100 : 0;
+    const bool overField = PointedAt(*c.field);
     c.field->glowTarget = fieldActs && overField ? 100 : 0;
 
     if (c.held == -1 || c.held == 1) {
         ScreenObject* arrow = c.held < 0 ? c.leftArrow : c.rightArrow;
-        if (!down || !arrow->MouseOver()) {
+        if (!ClickHeld(*arrow) || !PointedAt(*arrow)) {
             Release(c);
             return;
         }
@@ -75,17 +82,16 @@ void Interactive(ScreenObject& object) {
     if (c.held == kHeldField) {
         if (!overField) {
             Release(c);
-        } else if (!down) {
+        } else if (!ClickHeld(*c.field)) {
             Release(c);
             if (c.kind == ChooserKind::Click) Step(c, +1);
             else if (c.apply) c.apply(c.Value());
         }
         return;
     }
-    if (!down) return;
-    if (c.leftArrow && c.leftArrow->MouseOver()) PressArrow(c, -1);
-    else if (c.rightArrow && c.rightArrow->MouseOver()) PressArrow(c, +1);
-    else if (overField && fieldActs) c.held = kHeldField;
+    if (c.leftArrow && PointedAt(*c.leftArrow) && ClickHeld(*c.leftArrow)) PressArrow(c, -1);
+    else if (c.rightArrow && PointedAt(*c.rightArrow) && ClickHeld(*c.rightArrow)) PressArrow(c, +1);
+    else if (overField && fieldActs && ClickHeld(*c.field)) c.held = kHeldField;
 }
 
 void Leave(ScreenObject& object) {

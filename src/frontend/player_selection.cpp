@@ -199,6 +199,7 @@ void AddPiece(ObjectLayer& layer, const LayoutEntry& e) {
 void BuildPlayerSelection() {
     LoadSelectionPictures();
     ObjectLayer& layer = g_layers.main;
+    AddSelectionPads(layer);
     for (const LayoutEntry& entry : kLayout) AddPiece(layer, entry);
     AddSelectionController(layer);
 }

@@ -1,11 +1,15 @@
 #include "frontend/selection_button.h"
 
+#include <initializer_list>
 #include <vector>
 
 #include "core/random_generator.h"
 #include "data/settings_file.h"
 #include "frontend/player_selection_network.h"
+#include "input/input_devices.h"
 #include "input/input_system.h"
+#include "input/pad_menu.h"
+#include "input/pad_names.h"
 #include "widgets/go_button.h"
 
 namespace z3 {
@@ -49,15 +53,50 @@ SelectionButton& AsButton(ScreenObject& object) { return static_cast<SelectionBu
 
 void StepGlow(SelectionButton& b) { b.brightness.MoveToward(b.timer2.Step()); }
 
+std::array<SelectionPadRows, 2> g_padRows{};
+
+// The pad's control for a button's action.
+bool PadControlHeld(int slot, SelectionAction action) {
+    switch (action) {
+    case SelectionAction::Previous: return g_padMenu.HeldDown(slot, PadControl::Left);
+    case SelectionAction::Next: return g_padMenu.HeldDown(slot, PadControl::Right);
+    case SelectionAction::Random:
+        return g_padMenu.HeldDown(slot, PadControl::X) || g_padMenu.HeldDown(slot, PadControl::Y);
+    }
+    return false;
+}
+
+// A plugged pad whose row is this button's.
+bool PadSteers(const SelectionButton& b, int slot) {
+    const SelectionPadRows& rows = g_padRows[std::size_t(slot)];
+    return rows.count > 0 && rows.rows[std::size_t(rows.current)] == b.target &&
+           g_devices.joysticks[std::size_t(slot)].created();
+}
+
+bool PadHeld(const SelectionButton& b) {
+    for (int slot = 0; slot < 2; ++slot) {
+        if (PadSteers(b, slot) && PadControlHeld(slot, b.action)) return true;
+    }
+    return false;
+}
+
 bool MouseHeld() { return g_input.IsPressed(keys::MouseB1); }
-bool KeyHeld(const SelectionButton& b) { return b.keyEnabled && b.key && g_input.IsPressed(b.key); }
+// A key bound on a joystick is left to the pad's own keys above, which would otherwise choose
+// twice (and A, a pad player's PERMUTE, is GO's here).
+bool KeyHeld(const SelectionButton& b) {
+    return b.keyEnabled && b.key && JoystickSlotOf(b.key) < 0 && g_input.IsPressed(b.key);
+}
 // The current press still lasts, from where it came.
-bool PressLasts(const SelectionButton& b) { return b.sourceMouse ? MouseHeld() : KeyHeld(b); }
+bool PressLasts(const SelectionButton& b) { return b.sourceMouse ? MouseHeld() : KeyHeld(b) || PadHeld(b); }
 
 // A new press on the button: the mouse over it, or its key. False when none.
 bool NewPress(SelectionButton& b, bool over) {
     if (over && MouseHeld()) {
         b.sourceMouse = true;
+        return true;
+    }
+    if (PadHeld(b)) {
+        b.sourceMouse = false;
         return true;
     }
     if (KeyHeld(b)) {
@@ -107,7 +146,8 @@ void Idle(ScreenObject& object) {
     if (!Usable(b)) return;
     b.image.frame = b.baseFrame;
     const bool over = b.MouseOver();
-    if (over) {
+    // The row a pad steers stays lit as if the pointer were on it.
+    if (over || (g_padMenu.active() && (PadSteers(b, 0) || PadSteers(b, 1)))) {
         b.brightness.current = kGlowOver;
         b.brightness.target = kGlowOver;
     } else {
@@ -230,6 +270,51 @@ void RunSelectionAction(SelectionTarget target, SelectionAction action) {
         }
     }
     if (choice != before) AnnounceSelection(target);
+}
+
+std::array<SelectionPadRows, 2> SelectionPadRowsFor(int gameMode, bool netGame, bool netHost,
+                                                    const std::array<std::array<std::uint8_t, 4>, 2>& playerKeys) {
+    using enum SelectionTarget;
+    std::array<SelectionPadRows, 2> pads{};
+    auto both = [&pads](std::initializer_list<SelectionTarget> rows) {
+        for (SelectionPadRows& pad : pads) {
+            for (SelectionTarget t : rows) pad.rows[std::size_t(pad.count++)] = t;
+        }
+    };
+    if (netGame) {
+        if (netHost) both({Player1, Arena});
+        else both({Player2});
+    } else if (gameMode == kOnePlayerTournament) {
+        both({Player1});
+    } else if (gameMode == kOnePlayerPractice) {
+        both({Player1, Player2, Arena});
+    } else {
+        const int first = PlayerPadSlot(playerKeys, 0);
+        int second = PlayerPadSlot(playerKeys, 1);
+        if (second == first) second = 1 - first;
+        pads[std::size_t(first)] = {{Player1, Arena}, 2, 0};
+        pads[std::size_t(second)] = {{Player2}, 1, 0};
+    }
+    return pads;
+}
+
+namespace {
+void FollowPadRows(ScreenObject&) {
+    for (int slot = 0; slot < 2; ++slot) {
+        SelectionPadRows& rows = g_padRows[std::size_t(slot)];
+        if (rows.count < 2) continue;
+        if (g_padMenu.Pressed(slot, PadControl::Down)) rows.current = (rows.current + 1) % rows.count;
+        if (g_padMenu.Pressed(slot, PadControl::Up)) rows.current = (rows.current + rows.count - 1) % rows.count;
+    }
+}
+} // namespace
+
+void AddSelectionPads(ObjectLayer& layer) {
+    g_padRows = SelectionPadRowsFor(g_game.GameMode, g_game.NetGame, g_game.NetGame && g_game.NetHost,
+                                    g_settings.playerKeys);
+    ScreenObject* follower = layer.Make();
+    follower->visible = false;
+    follower->behaviour = &FollowPadRows;
 }
 
 SelectionButton* AddSelectionButton(ObjectLayer& layer, std::int32_t id, std::int32_t x, std::int32_t y, KeyCode key,

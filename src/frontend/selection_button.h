@@ -49,4 +49,19 @@ SelectionButton* AddSelectionButton(ObjectLayer& layer, std::int32_t id, std::in
 // Runs one choice on the selection state, as a button does, with the network announcement.
 void RunSelectionAction(SelectionTarget target, SelectionAction action);
 
+// Each player's own pad (the joystick slot his keys use, see PlayerPadSlot) steers his own row:
+// left and right are previous and next, X or Y random; up and down move it to the next row it may
+// steer (player 1's pad reaches the arena, and in a one-player game the opponent too). A is the GO
+// button's, through the pad's focus. In a one-player or network game every pad is the local
+// player's. The rows a slot steers, in the order up and down walk them:
+struct SelectionPadRows {
+    std::array<SelectionTarget, 3> rows{};
+    int count = 0;
+    int current = 0;
+};
+std::array<SelectionPadRows, 2> SelectionPadRowsFor(int gameMode, bool netGame, bool netHost,
+                                                    const std::array<std::array<std::uint8_t, 4>, 2>& playerKeys);
+// Sets the rows up for this visit of the screen and adds the object that follows up and down.
+void AddSelectionPads(ObjectLayer& layer);
+
 } // namespace z3

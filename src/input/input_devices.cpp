@@ -34,7 +34,13 @@ void InputDevices::Apply(const DeviceEvent& event) {
     case DeviceEventKind::MouseWheel:
         if (!mouse.disabled()) mouse.Wheel(event.value);
         break;
-    case DeviceEventKind::JoyAttach: if (joystick) joystick->Attach(event.value != 0); break;
+    case DeviceEventKind::JoyAttach:
+        if (joystick) {
+            const bool known = event.value2 == static_cast<std::int32_t>(PadKind::PlayStation) ||
+                               event.value2 == static_cast<std::int32_t>(PadKind::Nintendo);
+            joystick->Attach(event.value != 0, known ? static_cast<PadKind>(event.value2) : PadKind::Standard);
+        }
+        break;
     case DeviceEventKind::JoyDetach: if (joystick) joystick->Detach(); break;
     case DeviceEventKind::JoyAxis: if (joystick) joystick->Axis(event.code, event.value); break;
     case DeviceEventKind::JoyHat: if (joystick) joystick->Hat(static_cast<std::uint32_t>(event.value)); break;
@@ -73,8 +79,24 @@ void FollowBindings(InputDevices& devices, const GameSettings& settings) {
             dropsWithB = dropsWithB || player[kKeyDown] == pad.down;
             for (KeyCode code : player) downBound = downBound || code == down;
         }
-        devices.joysticks[slot].SetDropWithDown(dropsWithB && !downBound);
+        devices.joysticks[slot].SetDropWithDown(devices.inMatch && dropsWithB && !downBound);
     }
+}
+
+bool MovePadToSlot(InputDevices& devices, const GameSettings& settings, int slot) {
+    if (slot < 0 || slot > 1) return false;
+    JoystickDevice& to = devices.joysticks[static_cast<std::size_t>(slot)];
+    JoystickDevice& from = devices.joysticks[static_cast<std::size_t>(1 - slot)];
+    if (to.created() || !from.created()) return false;
+    for (const std::uint8_t code : settings.playerKeys[static_cast<std::size_t>(1 - slot)]) {
+        if (JoystickSlotOf(code) == 1 - slot) return false;  // the other player plays with it
+    }
+    const bool pad = from.pad();
+    const PadKind kind = from.padKind();
+    from.Detach();
+    to.Attach(pad, kind);
+    MoveJoystickToSlot(slot);
+    return true;
 }
 
 bool SetUpInputDevices(const DeviceSetup& setup) {

@@ -27,6 +27,8 @@ public:
     void Apply(const DeviceEvent& event);
 
     InputSystem& input;
+    // The match's frames read the devices now: only there does a pad's down drop with B.
+    bool inMatch = false;
     KeyboardDevice keyboard;
     MouseDevice mouse;
     std::array<JoystickDevice, 2> joysticks;
@@ -49,9 +51,14 @@ struct GameSettings;
 // joystick and has none.
 std::array<int, 2> JoystickSlotOrder(const GameSettings& settings);
 
-// What the joysticks take from the bindings: a pad whose B is a player's DOWN drops with down on
-// the stick or D-pad too, unless that direction is bound itself.
+// What the joysticks take from the bindings: in a match, a pad whose B is a player's DOWN drops
+// with down on the stick or D-pad too, unless that direction is bound itself.
 void FollowBindings(InputDevices& devices, const GameSettings& settings);
+
+// USE PAD for the player of `slot`: when that slot is empty and the other one holds a stick that
+// the other player's keys do not use, the stick moves over at once (its held controls released in
+// the old slot). True when it moved.
+bool MovePadToSlot(InputDevices& devices, const GameSettings& settings, int slot);
 
 // At start (InitSubsystems): the devices come up and the key records start reset with text entry
 // off. False when the mouse cannot be had: show kMouseFailureMessage and stop the start-up.

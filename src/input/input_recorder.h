@@ -18,6 +18,8 @@
 //     joy J attach             joystick J (1 or 2) plugged in; readings of an absent stick are ignored
 //     joy J attach pad         the same for a pad SDL knows: its buttons have pad names, START and
 //                              BACK act as ESCAPE (the D-pad comes as hat, the left stick as x, y)
+//     joy J attach pad playstation, joy J attach pad nintendo
+//                              a pad whose buttons carry PlayStation or Nintendo labels
 //     joy J detach             joystick J unplugged (whatever it held is released)
 //     joy J x VALUE            stick axis position, -32768..32767; beyond half the travel it steers
 //     joy J y VALUE

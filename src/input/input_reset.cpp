@@ -1,6 +1,7 @@
 #include "input/input_reset.h"
 
 #include "input/input_system.h"
+#include "input/pad_menu.h"
 
 namespace z3 {
 
@@ -8,6 +9,7 @@ namespace {
 
 void ResetWithLatches(InputSystem& input, bool functionKeys) {
     input.ResetAll();
+    g_padMenu.Reset();
     for (std::size_t code = 0; code < kKeyCodeCount; ++code) input.SetLatched(static_cast<KeyCode>(code), false);
     input.SetLatched(keys::Escape, true);
     if (functionKeys) {

@@ -20,10 +20,11 @@ JoystickDevice::JoystickDevice(InputSystem& input, int index) : input_(input), i
     }
 }
 
-void JoystickDevice::Attach(bool pad) {
+void JoystickDevice::Attach(bool pad, PadKind kind) {
     if (created_) Detach();
     created_ = true;
     pad_ = pad;
+    kind_ = pad ? kind : PadKind::Standard;
     buttons_ = {};
     directions_ = {};
     axisX_ = axisY_ = 0;
@@ -60,6 +61,13 @@ void JoystickDevice::ReportB(bool wasHeld) {
     if (held == wasHeld) return;
     if (held) input_.Press(ButtonCode(kPadButtonB), 0, 0);
     else input_.Release(ButtonCode(kPadButtonB), 0, 0);
+}
+
+void JoystickDevice::SetDropWithDown(bool on) {
+    if (on == dropWithDown_) return;
+    const bool wasHeld = created_ && BHeld();
+    dropWithDown_ = on;
+    if (created_ && !disabled_) ReportB(wasHeld);
 }
 
 void JoystickDevice::Refresh() {

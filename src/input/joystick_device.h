@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "input/key_code.h"
+#include "platform/sdl_input.h"
 
 namespace z3 {
 
@@ -16,7 +17,7 @@ class JoystickDevice {
 public:
     JoystickDevice(InputSystem& input, int index);
 
-    void Attach(bool pad = false);
+    void Attach(bool pad = false, PadKind kind = PadKind::Standard);
     // Releases whatever was held, so an unplugged stick leaves no key down.
     void Detach();
     void Axis(int axis, std::int32_t value); // 0 = X, 1 = Y; -32768..32767
@@ -27,13 +28,17 @@ public:
     // The last controller in this slot was a pad SDL knows; kept while the slot is empty, so the
     // key page still names its buttons while it is unplugged.
     bool pad() const { return pad_; }
+    // Whose labels the pad's buttons carry (kept like pad()).
+    PadKind padKind() const { return kind_; }
     // Counts the unplugs, so a watcher can tell that the slot lost its controller since it looked.
     std::uint32_t detachCount() const { return detachCount_; }
     int index() const { return index_; }
     void SetDisabled(bool disabled) { disabled_ = disabled; }
     // For the pad keys "B or stick down drops": on a pad, pushing down (stick or D-pad) holds B
-    // too. Set from the bindings (see FollowBindings); off for raw sticks and other bindings.
-    void SetDropWithDown(bool on) { dropWithDown_ = on; }
+    // too. Set from the bindings in matches (see FollowBindings); off for raw sticks, other
+    // bindings and the screens around the matches, where B is "back". A change that lets B go or
+    // holds it is reported at once, so B never stays down.
+    void SetDropWithDown(bool on);
 
     static constexpr int kButtons = 32;
     static constexpr std::uint32_t kHatUp = 1, kHatRight = 2, kHatDown = 4, kHatLeft = 8;
@@ -50,6 +55,7 @@ private:
     bool created_ = false;
     bool disabled_ = false;
     bool pad_ = false;
+    PadKind kind_ = PadKind::Standard;
     bool dropWithDown_ = false;
     std::uint32_t detachCount_ = 0;
     std::array<bool, kButtons> buttons_{};

@@ -93,13 +93,21 @@ std::optional<std::string> ParseReading(LineReader& in, DeviceEvent& out) {
         const int slot = *joystick - 1;
         const auto part = in.Word();
         if (part == "attach") {
-            // "pad": a pad SDL knows; older recordings have only raw sticks.
+            // "pad": a pad SDL knows, and then its kind when it has PlayStation or Nintendo labels;
+            // older recordings have only raw sticks.
             bool pad = false;
+            PadKind kind = PadKind::Standard;
             if (!in.AtEnd()) {
                 if (in.Word() != "pad") return "expected \"pad\" or nothing after \"attach\"";
                 pad = true;
             }
-            out = DeviceEvent::JoyAttach(slot, pad);
+            if (pad && !in.AtEnd()) {
+                const auto word = in.Word();
+                if (word == "playstation") kind = PadKind::PlayStation;
+                else if (word == "nintendo") kind = PadKind::Nintendo;
+                else return "expected \"playstation\", \"nintendo\" or nothing after \"pad\"";
+            }
+            out = DeviceEvent::JoyAttach(slot, pad, kind);
         } else if (part == "detach") {
             out = DeviceEvent::JoyDetach(slot);
         } else if (part == "x" || part == "y") {
@@ -201,7 +209,11 @@ std::optional<std::string> FormatRecordedEvent(const RecordedEvent& recorded) {
         return line + "pointer " + std::to_string(e.value) + " " + std::to_string(e.value2);
     case DeviceEventKind::MouseButton: return line + "button " + upDown + std::to_string(e.code);
     case DeviceEventKind::MouseWheel: return line + "wheel " + std::to_string(e.value);
-    case DeviceEventKind::JoyAttach: return line + joy + (e.value ? "attach pad" : "attach");
+    case DeviceEventKind::JoyAttach:
+        if (!e.value) return line + joy + "attach";
+        if (e.value2 == static_cast<std::int32_t>(PadKind::PlayStation)) return line + joy + "attach pad playstation";
+        if (e.value2 == static_cast<std::int32_t>(PadKind::Nintendo)) return line + joy + "attach pad nintendo";
+        return line + joy + "attach pad";
     case DeviceEventKind::JoyDetach: return line + joy + "detach";
     case DeviceEventKind::JoyAxis: return line + joy + (e.code == 0 ? "x " : "y ") + std::to_string(e.value);
     case DeviceEventKind::JoyHat: return line + joy + "hat " + std::to_string(e.value);

@@ -26,6 +26,7 @@ using ControllerHandle = std::unique_ptr<SDL_GameController, ControllerCloser>;
 struct JoystickSlot {
     JoystickHandle handle;
     ControllerHandle controller;
+    PadKind kind = PadKind::Standard;
     SDL_JoystickID instance = -1;
     std::uint32_t dpad = 0;                     // hat bits the D-pad holds
     std::array<bool, 33> axisButtons{};         // triggers and right stick, by pad button number
@@ -48,6 +49,10 @@ bool g_controllersUp = false;
 // The game controller interface is optional like the joysticks it sits on.
 void StartControllers() {
     if (g_controllersUp || SDL_WasInit(SDL_INIT_JOYSTICK) == 0) return;
+    // Buttons by place, not by label: A is the bottom face button on every pad (a Nintendo pad's
+    // B), so the game's keys sit in the same place whatever is printed on them; the key page
+    // names them by the pad's own labels (input/pad_names.h).
+    SDL_SetHint(SDL_HINT_GAMECONTROLLER_USE_BUTTON_LABELS, "0");
     g_controllersUp = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
 }
 
@@ -95,6 +100,22 @@ int PadSlotOf(SDL_JoystickID instance) {
     return slot >= 0 && g_sdlInput.joysticks[slot].controller ? slot : -1;
 }
 
+PadKind KindOf(SDL_GameController* controller) {
+    switch (SDL_GameControllerGetType(controller)) {
+    case SDL_CONTROLLER_TYPE_PS3:
+    case SDL_CONTROLLER_TYPE_PS4:
+    case SDL_CONTROLLER_TYPE_PS5: return PadKind::PlayStation;
+    case SDL_CONTROLLER_TYPE_NINTENDO_SWITCH_PRO:
+#if SDL_VERSION_ATLEAST(2, 24, 0)
+    case SDL_CONTROLLER_TYPE_NINTENDO_SWITCH_JOYCON_LEFT:
+    case SDL_CONTROLLER_TYPE_NINTENDO_SWITCH_JOYCON_RIGHT:
+    case SDL_CONTROLLER_TYPE_NINTENDO_SWITCH_JOYCON_PAIR:
+#endif
+        return PadKind::Nintendo;
+    default: return PadKind::Standard;
+    }
+}
+
 // Opens the stick of an SDL device index in the first free slot of the slot order, as a game
 // controller when SDL knows the pad; a third stick waits.
 void OpenJoystick(int deviceIndex) {
@@ -110,8 +131,9 @@ void OpenJoystick(int deviceIndex) {
         if (!opened.open()) return;
         opened.instance = SDL_JoystickInstanceID(opened.joystick());
         const bool pad = opened.controller != nullptr;
+        if (pad) opened.kind = KindOf(opened.controller.get());
         entry = std::move(opened);
-        g_sdlInput.pending.push_back(DeviceEvent::JoyAttach(slot, pad));
+        g_sdlInput.pending.push_back(DeviceEvent::JoyAttach(slot, pad, entry.kind));
         return;
     }
 }
@@ -327,6 +349,19 @@ int AddPadMappingsFromFile(const std::string& path) {
 void SetJoystickSlotOrder(std::array<int, 2> order) {
     if (order[0] == order[1] || order[0] < 0 || order[0] > 1 || order[1] < 0 || order[1] > 1) order = {0, 1};
     g_sdlInput.slotOrder = order;
+}
+
+bool MoveJoystickToSlot(int slot) {
+    if (slot < 0 || slot > 1) return false;
+    JoystickSlot& to = g_sdlInput.joysticks[static_cast<std::size_t>(slot)];
+    JoystickSlot& from = g_sdlInput.joysticks[static_cast<std::size_t>(1 - slot)];
+    if (to.open() || !from.open()) return false;
+    to = std::move(from);
+    from = JoystickSlot{};
+    // What it held is released in the old slot; in the new one it starts with nothing held.
+    to.dpad = 0;
+    to.axisButtons = {};
+    return true;
 }
 
 bool RumbleJoystick(int slot, std::uint16_t low, std::uint16_t high, std::uint32_t ms) {

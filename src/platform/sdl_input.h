@@ -13,7 +13,8 @@ enum class DeviceEventKind : std::uint8_t {
     MouseMotion, // value: dx, value2: dy (raw, before the mouse speed)
     MouseButton, // code: 1..8 (1 left, 2 right, 3 middle, 4.. extra); value: 1 down, 0 up
     MouseWheel,  // value: notches, positive away from the player
-    JoyAttach,   // slot: 0 or 1; value: 1 for a pad SDL knows (read as a game controller), 0 for a raw stick
+    JoyAttach,   // slot: 0 or 1; value: 1 for a pad SDL knows (read as a game controller), 0 for a raw stick;
+                 // value2: the pad's kind (PadKind), which decides the names of its buttons
     JoyDetach,
     JoyAxis,     // code: 0 X, 1 Y; value: -32768..32767
     JoyHat,      // value: direction bits 1 up, 2 right, 4 down, 8 left
@@ -21,6 +22,10 @@ enum class DeviceEventKind : std::uint8_t {
     Character,   // code: a typed Latin-1 byte
     PointerPlace, // value: x, value2: y on the 640 x 480 screen (replays place the pointer on a button)
 };
+
+// What kind of pad SDL reports (SDL_GameControllerGetType), as far as the names of its buttons go:
+// Xbox names for every pad but the PlayStation and Nintendo ones.
+enum class PadKind : std::uint8_t { Standard = 0, PlayStation = 1, Nintendo = 2 };
 
 struct DeviceEvent {
     DeviceEventKind kind = DeviceEventKind::Key;
@@ -38,8 +43,9 @@ struct DeviceEvent {
     }
     static DeviceEvent PointerAt(std::int32_t x, std::int32_t y) { return {DeviceEventKind::PointerPlace, 0, 0, x, y}; }
     static DeviceEvent Wheel(std::int32_t notches) { return {DeviceEventKind::MouseWheel, 0, 0, notches, 0}; }
-    static DeviceEvent JoyAttach(int slot, bool pad = false) {
-        return {DeviceEventKind::JoyAttach, static_cast<std::uint8_t>(slot), 0, pad ? 1 : 0, 0};
+    static DeviceEvent JoyAttach(int slot, bool pad = false, PadKind kind = PadKind::Standard) {
+        return {DeviceEventKind::JoyAttach, static_cast<std::uint8_t>(slot), 0, pad ? 1 : 0,
+                pad ? static_cast<std::int32_t>(kind) : 0};
     }
     static DeviceEvent JoyDetach(int slot) { return {DeviceEventKind::JoyDetach, static_cast<std::uint8_t>(slot), 0, 0, 0}; }
     static DeviceEvent JoyAxis(int slot, int axis, std::int32_t value) {
@@ -81,6 +87,12 @@ int AddPadMappingsFromFile(const std::string& path);
 // Which joystick slot a stick plugged in takes: the first free one in this order (the slots the
 // players steer with come first). A third stick waits until a slot is free.
 void SetJoystickSlotOrder(std::array<int, 2> order);
+
+// USE PAD: the stick plugged into the other slot speaks for this empty one from now on. No reading
+// reports it: the game moves its own joystick with it (MovePadToSlot), so that a replay, which
+// has no real sticks, moves it alike. False (nothing moves) when this slot holds a stick or the
+// other one none.
+bool MoveJoystickToSlot(int slot);
 
 // Shakes the pad in a joystick slot for `ms` (strengths 0..65535 for the low and the high frequency
 // motor). False when the slot is empty or its device cannot rumble.

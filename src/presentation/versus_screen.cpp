@@ -11,6 +11,7 @@
 #include "gfx/text_object.h"
 #include "input/input_system.h"
 #include "input/key_code.h"
+#include "input/pad_menu.h"
 #include "sound/sound_system.h"
 #include "net/net_session.h"
 #include "net/network_log.h"
@@ -339,11 +340,13 @@ constexpr KeyCode kWatchKey = 17;   // "W"
 constexpr ObjectRect kWatchHitBox{-62, -16, 124, 32};
 
 void WatchButton(ScreenObject& object) {
-    const bool over = object.MouseOver();
+    // A pad chooses it like the GO button beside it: its focus, then A.
+    const bool over = OfferPointed(object);
     object.opacity.target = over ? 100 : 70;
-    const bool clicked = over && g_input.IsPressed(keys::MouseB1);
+    const bool clicked = over && ClickHeld(object);
     if (!clicked && !g_input.IsPressed(kWatchKey)) return;
-    g_input.Take(clicked ? keys::MouseB1 : kWatchKey);
+    if (clicked && g_input.IsPressed(keys::MouseB1)) g_input.Take(keys::MouseB1);
+    else if (!clicked) g_input.Take(kWatchKey);
     g_sound.playEffectCentred(4);
     ScreenResult = kWatchResult;
     object.behaviour = nullptr;

@@ -10,6 +10,8 @@
 #include "gfx/texture_bank.h"
 #include "input/input_devices.h"
 #include "input/input_system.h"
+#include "input/pad_menu.h"
+#include "input/pad_text.h"
 
 namespace z3 {
 
@@ -28,10 +30,9 @@ constexpr std::int32_t kBlinkStep = 10;    // brightness per tick while editing
 constexpr std::int32_t kFadeStep = 10;     // opacity per tick when appearing and leaving
 constexpr std::int32_t kTextPadding = 6;   // between the bar's ends and the text
 constexpr std::int32_t kCaretWidth = 3;
+constexpr std::int32_t kPadFocusLight = 60;
 
 std::uint32_t g_nextMeshNumber = 0;
-
-bool IsMouseButtonDown() { return g_input.IsPressed(keys::MouseB1); }
 
 } // namespace
 
@@ -59,6 +60,20 @@ EditBuffer::Outcome EditBuffer::Type(std::uint8_t character, const Font& font) {
 
 EditBuffer::Outcome EditBuffer::Apply(KeyCode code, std::uint8_t character, const Font& font) {
     constexpr KeyCode kBack = 14, kHome = 92, kEnd = 97, kDelete = 101, kPadEnter = 86;
+    // A pad turns characters instead of typing them (input/pad_text.h); its other presses are keys.
+    const auto shown = [&font](char c) { return FontHasGlyph(font, c); };
+    switch (PadTextActionOf(code)) {
+    case PadTextAction::None: break;
+    case PadTextAction::Commit: code = keys::Return; break;
+    case PadTextAction::Cancel: code = keys::Escape; break;
+    case PadTextAction::CaretLeft: code = keys::Left; break;
+    case PadTextAction::CaretRight:
+        if (StartCharacter(text, caret, rules.maxLength, rules.digitsOnly, shown)) return Outcome::Editing;
+        code = keys::Right;
+        break;
+    case PadTextAction::NextCharacter: TurnCharacter(text, caret, rules.digitsOnly, +1, shown); return Outcome::Editing;
+    case PadTextAction::PreviousCharacter: TurnCharacter(text, caret, rules.digitsOnly, -1, shown); return Outcome::Editing;
+    }
     const int last = static_cast<int>(text.size()) - 1;
     switch (code) {
     case 0: return Type(character, font);
@@ -264,19 +279,24 @@ void EditField::Appear(ScreenObject& self) {
 }
 
 void EditField::Idle(ScreenObject& self) {
-    if (self.MouseOver() && IsMouseButtonDown()) self.behaviour = &EditField::Pressed;
+    // A pad's focus and A open it as the pointer and a click do (input/pad_menu.h); the focus
+    // lights the bar, the pointer never did.
+    const bool over = OfferPointed(self);
+    self.brightness.Set(g_padMenu.Focused(self) ? kPadFocusLight : 0);
+    if (over && ClickHeld(self)) self.behaviour = &EditField::Pressed;
 }
 
 void EditField::Pressed(ScreenObject& self) {
-    if (!self.MouseOver()) {
+    if (!OfferPointed(self)) {
         self.behaviour = &EditField::Idle;
-    } else if (!IsMouseButtonDown()) {
+    } else if (!ClickHeld(self)) {
         static_cast<EditField&>(self).StartEditing();
     }
 }
 
 void EditField::Editing(ScreenObject& self) {
     auto& field = static_cast<EditField&>(self);
+    g_padMenu.Offer(self);
     self.timer2.period = kTick;
     self.brightness.PingPong(self.timer2.Step());
     field.caret_->visible = self.brightness.current >= 50;

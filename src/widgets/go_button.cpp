@@ -6,6 +6,7 @@
 #include "core/game_state.h"
 #include "gfx/screen_layers.h"
 #include "input/input_system.h"
+#include "input/pad_menu.h"
 #include "net/net_flow.h"
 #include "net/net_screens.h"
 #include "net/wire_messages.h"
@@ -129,8 +130,9 @@ void Appearing(ScreenObject& object) {
 }
 
 void PressStep(GoButton& b) {
-    const bool over = b.MouseOver();
-    const bool held = g_input.IsPressed(keys::MouseB1);
+    // A pad clicks it with A; its focus starts here (input/pad_menu.h).
+    const bool over = OfferPointed(b, true);
+    const bool held = ClickHeld(b);
     if (!GoButtonEnabled(b.mode)) {
         b.hover = false;
         b.pressState = GoButton::kDisabled;

@@ -198,15 +198,30 @@ TEST_F(KeysPagePadTest, CaptureStoresTheJoystickCodeAndShowsThePadsName) {
     EXPECT_EQ(ScreenResult, 0u);
 }
 
-TEST_F(KeysPagePadTest, UsePadGivesThePadKeysAndTheirNames) {
+TEST_F(KeysPagePadTest, UsePadGivesThePadKeysAndMovesAPluggedPadOver) {
+    // The one pad is in joystick 1 and player 1 plays with the keyboard: USE PAD 2 gives player 2
+    // joystick 2's keys and the pad with them, at once.
     MenuButton& use = *PageDriver::Cell("USE PAD 2");
     page.Click(use.homeX, use.homeY);
     const std::array<KeyCode, 4> pad2{keys::Joy2Left, keys::Joy2Right, keys::Joy2B1, keys::Joy2B1 + 1};
     for (std::size_t action = 0; action < 4; ++action) EXPECT_EQ(g_settings.playerKeys[1][action], pad2[action]);
-    // Joystick 2 has never held a pad SDL knows: its codes keep their plain names.
-    EXPECT_EQ(Binding(1, kKeyPermute)->label.text, "JOY2B1");
+    EXPECT_FALSE(g_devices.joysticks[0].created());
+    EXPECT_TRUE(g_devices.joysticks[1].pad());
+    EXPECT_EQ(Binding(1, kKeyPermute)->label.text, "A");
+    // Its buttons are joystick 2's from now on.
+    g_input.SetLatched(keys::Joy2B1, true);
+    SDL_JoystickSetVirtualButton(SDL_JoystickFromInstanceID(pad_), SDL_CONTROLLER_BUTTON_A, SDL_PRESSED);
+    SDL_JoystickUpdate();
+    PollInputDevices();
+    g_input.UpdateScreen(10);
+    EXPECT_TRUE(g_input.IsPressed(keys::Joy2B1));
+    EXPECT_FALSE(g_input.IsPressed(keys::JoyB1));
+    Press(SDL_CONTROLLER_BUTTON_A, false);
 
+    // USE PAD 1 now leaves it with player 2, who plays with it; player 1's keys still get the
+    // names of the pad joystick 1 held.
     page.Click(PageDriver::Cell("USE PAD 1")->homeX, PageDriver::Cell("USE PAD 1")->homeY);
+    EXPECT_TRUE(g_devices.joysticks[1].created());
     const char* names[] = {"DPAD LEFT", "DPAD RIGHT", "A", "B"};
     for (std::size_t action = 0; action < 4; ++action) {
         EXPECT_EQ(Binding(0, static_cast<PlayerKeyAction>(action))->label.text, names[action]);

@@ -18,6 +18,7 @@
 #include "input/input_reset.h"
 #include "input/input_system.h"
 #include "input/mouse_cursor.h"
+#include "input/pad_menu.h"
 
 namespace z3::testing_pages {
 
@@ -50,6 +51,7 @@ public:
             g_clock.frameDelta = ms;
             g_framePointer = PointerForFrame(g_devices.mouse);
             g_input.UpdateScreen(ms);
+            g_padMenu.Step(g_input, ms, g_framePointer, g_devices.mouse.steering() || g_input.textEntryMode());
             layer.Update();
         }
     }

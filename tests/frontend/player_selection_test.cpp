@@ -16,8 +16,10 @@
 #include "frontend/selection_button.h"
 #include "gfx/hit_test.h"
 #include "gfx/screen_layers.h"
+#include "input/input_devices.h"
 #include "input/input_reset.h"
 #include "input/input_system.h"
+#include "input/pad_menu.h"
 #include "net/net_session.h"
 #include "widgets/effect_slots_fixture.h"
 #include "widgets/go_button.h"
@@ -90,6 +92,7 @@ protected:
 
     void Frame() {
         g_input.UpdateScreen(kFrameMs);
+        g_padMenu.Step(g_input, kFrameMs, g_framePointer, false);
         g_layers.main.Update();
     }
     void Frames(int n) {
@@ -192,28 +195,51 @@ TEST_F(PlayerSelection, RandomSpinsTenPicksOnRelease) {
     EXPECT_EQ(draws(), stopped) << "the second press stopped the spin";
 }
 
-// The first two joystick buttons are latched on every screen: a press stays current until it is
-// taken and no release follows it. Bound to a selection key, such a press is one tap: the button
-// comes back up, held or not, and the next press works again.
-TEST_F(PlayerSelection, LatchedJoystickButtonsActAsTaps) {
-    g_settings.playerKeys[0] = {keys::Left, keys::JoyB1 + 1, keys::JoyB1, keys::Down};
+// Each player's own pad steers his own row: left and right his previous and next, X or Y the dice;
+// down takes player 1's pad to the arena's row. A is GO's: it throws no dice although it is player
+// 1's PERMUTE. B is ESCAPE.
+TEST_F(PlayerSelection, EachPlayersPadSteersHisOwnRow) {
+    g_settings.playerKeys[0] = {keys::JoyLeft, keys::JoyRight, keys::JoyB1, keys::JoyB1 + 1};
+    g_settings.playerKeys[1] = {keys::Joy2Left, keys::Joy2Right, keys::Joy2B1, keys::Joy2B1 + 1};
+    g_devices.Apply(DeviceEvent::JoyAttach(0, true));
+    g_devices.Apply(DeviceEvent::JoyAttach(1, true));
     BuildPlayerSelection();
     Frame();
+    const auto hat = [this](int slot, std::uint32_t bits) {
+        g_devices.Apply(DeviceEvent::JoyHat(slot, bits));
+        Frames(3);
+        g_devices.Apply(DeviceEvent::JoyHat(slot, 0));
+        Frames(3);
+    };
+    const auto button = [this](int slot, int number) {
+        g_devices.Apply(DeviceEvent::JoyButton(slot, number, true));
+        Frames(3);
+        g_devices.Apply(DeviceEvent::JoyButton(slot, number, false));
+        Frames(3);
+    };
     const std::uint64_t start = MatchRandom.draws;
-    Key(keys::JoyB1, true);
-    Frames(150);  // held on past a whole spin
-    EXPECT_EQ(MatchRandom.draws - start, 10u) << "one spin of ten picks";
-    EXPECT_EQ(g_layers.main.FindById(5)->image.frame, 6) << "the dice button is up again";
-    Key(keys::JoyB1, false);
-    Frames(2);
-
-    Key(keys::JoyB1 + 1, true);
-    Frames(30);
-    EXPECT_EQ(g_game.character[0], 1) << "one step for a held button";
-    Key(keys::JoyB1 + 1, false);
-    Frames(2);
-    Tap(keys::JoyB1 + 1);
-    EXPECT_EQ(g_game.character[0], 2);
+    button(0, kPadButtonA);
+    Frames(120);
+    EXPECT_EQ(MatchRandom.draws, start) << "A threw the dice";
+    hat(0, JoystickDevice::kHatRight);
+    hat(1, JoystickDevice::kHatLeft);
+    EXPECT_EQ(g_game.character[0], 1);
+    EXPECT_EQ(g_game.character[1], 18);
+    hat(0, JoystickDevice::kHatDown);
+    hat(0, JoystickDevice::kHatRight);
+    EXPECT_EQ(g_game.arena, 1);
+    EXPECT_EQ(g_game.character[0], 1) << "player 1's pad left his head for the arena";
+    const std::uint64_t before = MatchRandom.draws;
+    button(1, kPadButtonY);
+    Frames(150);
+    EXPECT_GE(MatchRandom.draws - before, 10u) << "Y spins player 2's dice";
+    button(1, kPadButtonB);
+    EXPECT_TRUE(g_input.IsPressed(keys::Escape));
+    g_padMenu.HandBackToPointer();
+    for (JoystickDevice& stick : g_devices.joysticks) {
+        stick.Attach(false);
+        stick.Detach();
+    }
 }
 
 // Player 1's name is heard 100 ms after the build, player 2's 1100 ms after; quick changes give

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "data/settings_file.h"
 #include "input/binding_capture.h"
 #include "input/board_keys.h"
 #include "input/input_devices.h"
@@ -175,6 +176,25 @@ TEST_F(Joystick, APadsDownHoldsItsBWhenBDrops) {
         EXPECT_EQ(QueuedTypes(fresh, keys::JoyB1 + 1), c.b) << c.pad << c.dropWithDown;
         EXPECT_EQ(QueuedTypes(fresh, keys::JoyDown), twice) << "the direction itself as always";
     }
+}
+
+TEST_F(Joystick, DownDropsWithBInTheMatchOnly) {
+    // Around the matches B is "back": down held as the match ends lets its B go at once, and
+    // pushing down there holds nothing but down.
+    GameSettings settings;
+    settings.playerKeys[0] = {keys::JoyLeft, keys::JoyRight, keys::JoyB1, keys::JoyB1 + 1};
+    InputSystem fresh;
+    InputDevices devices(fresh);
+    JoystickDevice& stick = devices.joysticks[0];
+    stick.Attach(true);
+    devices.inMatch = true;
+    FollowBindings(devices, settings);
+    stick.Hat(JoystickDevice::kHatDown);
+    devices.inMatch = false;
+    FollowBindings(devices, settings);
+    stick.Hat(0);
+    stick.Hat(JoystickDevice::kHatDown);
+    EXPECT_EQ(QueuedTypes(fresh, keys::JoyB1 + 1), (std::vector<std::uint32_t>{kPressEvent, kReleaseEvent}));
 }
 
 TEST_F(DevicesFixture, DefaultPlayerTwoSteersWithTheMouse) {

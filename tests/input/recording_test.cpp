@@ -103,10 +103,17 @@ TEST(Recording, EveryReadingSurvivesFormatAndParse) {
 TEST(Recording, PadsAttachWithTheirOwnWordAndOldStickLinesStayRaw) {
     EXPECT_EQ(*FormatRecordedEvent({2, DeviceEvent::JoyAttach(0, true)}), "2 joy 1 attach pad");
     EXPECT_EQ(*FormatRecordedEvent({2, DeviceEvent::JoyAttach(1)}), "2 joy 2 attach");
-    const auto parsed = ParseRecording("0 joy 1 attach\n3 joy 2 attach pad\n", "x.rec");
+    // A pad with PlayStation or Nintendo labels says so.
+    EXPECT_EQ(*FormatRecordedEvent({2, DeviceEvent::JoyAttach(0, true, PadKind::PlayStation)}),
+              "2 joy 1 attach pad playstation");
+    const auto parsed =
+        ParseRecording("0 joy 1 attach\n3 joy 2 attach pad\n4 joy 1 attach pad nintendo\n5 joy 2 attach pad playstation\n",
+                       "x.rec");
     ASSERT_TRUE(parsed.ok) << parsed.message;
     EXPECT_EQ(parsed.events, (std::vector<RecordedEvent>{{0, DeviceEvent::JoyAttach(0, false)},
-                                                         {3, DeviceEvent::JoyAttach(1, true)}}));
+                                                         {3, DeviceEvent::JoyAttach(1, true)},
+                                                         {4, DeviceEvent::JoyAttach(0, true, PadKind::Nintendo)},
+                                                         {5, DeviceEvent::JoyAttach(1, true, PadKind::PlayStation)}}));
 }
 
 TEST(Recording, MalformedLinesNameFileAndLine) {
@@ -127,7 +134,8 @@ TEST(Recording, MalformedLinesNameFileAndLine) {
         {"5 joy 1 button down 33", "bad.rec:1: joystick button must be 1..32"},
         {"5 joy 1 z 3", "bad.rec:1: unknown joystick reading \"z\""},
         {"5 joy 1 attach stick", "bad.rec:1: expected \"pad\" or nothing after \"attach\""},
-        {"5 joy 1 attach pad pad", "bad.rec:1: unexpected text at the end of the line"},
+        {"5 joy 1 attach pad pad", "bad.rec:1: expected \"playstation\", \"nintendo\" or nothing after \"pad\""},
+        {"5 joy 1 attach pad nintendo pad", "bad.rec:1: unexpected text at the end of the line"},
         {"5 char 256", "bad.rec:1: character code must be 0..255"},
         {"5 jump", "bad.rec:1: unknown reading \"jump\""},
         {"7 wheel 1\n6 wheel 1", "bad.rec:2: frame 6 comes after frame 7"},

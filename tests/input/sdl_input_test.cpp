@@ -213,6 +213,7 @@ TEST_F(SdlInput, PadsAndRawSticksPressTheirKeysByName) {
         ResetInputForMatch(input, bindings, board1, board2);
         GameSettings settings;
         settings.playerKeys[0] = {pad.left, pad.right, pad.permute, pad.down};
+        devices.inMatch = true;
         FollowBindings(devices, settings);
         devices.ApplyPoll(Collect());
         ASSERT_TRUE(devices.joysticks[0].created());
