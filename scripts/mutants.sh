@@ -103,6 +103,13 @@ run)
   restore() { [ -f "$backup/file" ] && cp "$backup/file" "$(cat "$backup/path")" && rm -f "$backup/file"; }
   trap 'restore; rm -rf "$backup"' EXIT
   trap 'exit 130' INT TERM
+  # Without a fault every area's tests must pass, or a failure would be counted as a catch.
+  for id in "${ids[@]}"; do line=$(line_of "$id"); echo "$(field 4 "$line") $(field 5 "$line")"; done | sort -u |
+  while read -r program filter; do
+    cmake --build "$build" -j2 --target "$program" >/dev/null
+    "$build/tests/$program" --gtest_filter="$filter" --gtest_brief=1 >"$build/mutant-none.out" 2>&1 ||
+      { echo "$program $filter fails without a fault: see $build/mutant-none.out" >&2; exit 1; }
+  done
   caught=0 total=0
   for id in "${ids[@]}"; do
     line=$(line_of "$id")
