@@ -19,10 +19,10 @@ cd "$(dirname "$0")/.."
 
 # ID @@ area @@ file @@ test program @@ gtest filter @@ from @@ to
 read -r -d '' TABLE <<'EOF' || true
-R1 @@ rules @@ src/match/rules/clear_check.cpp @@ tests_match @@ *ScanClears*:ClearCheck*:Detonat*:Resolve*:Level*:End*:Move*:Lock* @@     for (int c = 0; c < kColumns; ++c) diagonal(c, 0, -1);\n @@ 
-R2 @@ rules @@ src/match/rules/clear_check.cpp @@ tests_match @@ *ScanClears*:ClearCheck*:Detonat*:Resolve*:Level*:End*:Move*:Lock* @@ for (int c = 0; c < kColumns; ++c) f.Visit(c, r); @@ for (int c = 0; c < kColumns - 1; ++c) f.Visit(c, r);
-R3 @@ rules @@ src/match/rules/clear_check.cpp @@ tests_match @@ *ScanClears*:ClearCheck*:Detonat*:Resolve*:Level*:End*:Move*:Lock* @@ for (int r = 0; r < kRows; ++r) f.Visit(c, r); @@ for (int r = 1; r < kRows; ++r) f.Visit(c, r);
-R4 @@ rules @@ src/match/rules/clear_check.cpp @@ tests_match @@ *ScanClears*:ClearCheck*:Detonat*:Resolve*:Level*:End*:Move*:Lock* @@ left = std::min(left, c + fc.dc); @@ left = std::min(left, c);
+R1 @@ rules @@ src/match/rules/clear_check.cpp @@ tests_match @@ *ScanClears*:ClearCheck*:ClearEdges*:Detonat*:Resolve*:Level*:End*:Move*:Lock* @@     for (int c = 0; c < kColumns; ++c) diagonal(c, 0, -1);\n @@ 
+R2 @@ rules @@ src/match/rules/clear_check.cpp @@ tests_match @@ *ScanClears*:ClearCheck*:ClearEdges*:Detonat*:Resolve*:Level*:End*:Move*:Lock* @@ for (int c = 0; c < kColumns; ++c) f.Visit(c, r); @@ for (int c = 0; c < kColumns - 1; ++c) f.Visit(c, r);
+R3 @@ rules @@ src/match/rules/clear_check.cpp @@ tests_match @@ *ScanClears*:ClearCheck*:ClearEdges*:Detonat*:Resolve*:Level*:End*:Move*:Lock* @@ for (int r = 0; r < kRows; ++r) f.Visit(c, r); @@ for (int r = 1; r < kRows; ++r) f.Visit(c, r);
+R4 @@ rules @@ src/match/rules/clear_check.cpp @@ tests_match @@ *ScanClears*:ClearCheck*:ClearEdges*:Detonat*:Resolve*:Level*:End*:Move*:Lock* @@ left = std::min(left, c + fc.dc); @@ left = std::min(left, c);
 B1 @@ bonus @@ src/match/bonus/catalogue_dispatch.cpp @@ tests_match @@ Catalogue*:Bonus*:-BonusTour.* @@ code == 43 || code == 44 || @@ code == 43 ||
 B2 @@ bonus @@ src/match/bonus/catalogue_dispatch.cpp @@ tests_match @@ Catalogue*:Bonus*:-BonusTour.* @@ if (o.bonus.stock.At(family, column).usable) columns @@ if (l.bonus.stock.At(family, column).usable) columns
 B3 @@ bonus @@ src/match/bonus/catalogue_dispatch.cpp @@ tests_match @@ Catalogue*:Bonus*:-BonusTour.* @@ : target.effect == code) @@ : l.effect == code)
@@ -34,9 +34,9 @@ P1 @@ replay @@ src/match/replay/replay_file.cpp @@ tests_match @@ Replay*:Watch
 P2 @@ replay @@ src/match/replay/replay_file.cpp @@ tests_match @@ Replay*:WatchedMatch* @@ if (!DecodePresses(presses, frames, r.presses) || presses.Remaining() != 0) @@ if (!DecodePresses(presses, frames, r.presses))
 P3 @@ replay @@ src/match/replay/replay_file.cpp @@ tests_match @@ Replay*:WatchedMatch* @@ r.takeEveryBonus = {(takeEvery & 1) != 0, (takeEvery & 2) != 0}; @@ r.takeEveryBonus = {(takeEvery & 2) != 0, (takeEvery & 1) != 0};
 P4 @@ replay @@ src/match/replay/replay_file.cpp @@ tests_match @@ Replay*:WatchedMatch* @@ || e.frame < lastFrame) @@ )
-N1 @@ net wire @@ src/net/session_options.cpp @@ tests_net @@ RollbackWire.*:RollbackLink.*:RollbackTiming.*:WireMessages.*:SessionOptionsWords.*:EnumPackets.*:PortText.* @@     o.levelLimit = word & 2u;\n    o.allBonus = word & 4u; @@     o.levelLimit = word & 4u;\n    o.allBonus = word & 2u;
-N2 @@ net wire @@ src/net/rollback_link.cpp @@ tests_net @@ RollbackWire.*:RollbackLink.*:RollbackTiming.*:WireMessages.*:SessionOptionsWords.*:EnumPackets.*:PortText.* @@ static_cast<std::int8_t>(std::clamp(advantage, -127, 127)) @@ static_cast<std::int8_t>(advantage)
-N3 @@ net wire @@ src/net/rollback_link.cpp @@ tests_net @@ RollbackWire.*:RollbackLink.*:RollbackTiming.*:WireMessages.*:SessionOptionsWords.*:EnumPackets.*:PortText.* @@ waiting_.pop_front(); @@ waiting_.pop_back();
+N1 @@ net wire @@ src/net/session_options.cpp @@ tests_net @@ RollbackWire.*:RollbackLink*:RollbackTiming.*:WireMessages.*:SessionOptionsWords.*:EnumPackets.*:PortText.*:MatchOptionsFields.* @@     o.levelLimit = word & 2u;\n    o.allBonus = word & 4u; @@     o.levelLimit = word & 4u;\n    o.allBonus = word & 2u;
+N2 @@ net wire @@ src/net/rollback_link.cpp @@ tests_net @@ RollbackWire.*:RollbackLink*:RollbackTiming.*:WireMessages.*:SessionOptionsWords.*:EnumPackets.*:PortText.*:MatchOptionsFields.* @@ static_cast<std::int8_t>(std::clamp(advantage, -127, 127)) @@ static_cast<std::int8_t>(advantage)
+N3 @@ net wire @@ src/net/rollback_link.cpp @@ tests_net @@ RollbackWire.*:RollbackLink*:RollbackTiming.*:WireMessages.*:SessionOptionsWords.*:EnumPackets.*:PortText.*:MatchOptionsFields.* @@ waiting_.pop_front(); @@ waiting_.pop_back();
 S1 @@ settings @@ src/data/settings_file.cpp @@ tests_data @@ * @@ r.SetU32(layout::kNetAllBonus, s.netAllBonus);\n    r.SetU32(layout::kNetLevelLimit, s.netLevelLimit); @@ r.SetU32(layout::kNetAllBonus, s.netLevelLimit);\n    r.SetU32(layout::kNetLevelLimit, s.netAllBonus);
 S2 @@ settings @@ src/data/settings_file.cpp @@ tests_data @@ * @@ s.TournamentCompleted = AtMost(r.U32(layout::kTournamentCompleted) @@ s.TournamentCompleted = AtMost(r.U32(layout::kExtraArenaUnlocked)
 S3 @@ settings @@ src/data/settings_file.cpp @@ tests_data @@ * @@ r.SetU32(layout::kPlayerDelays, s.playerDelay[1], 1); @@ r.SetU32(layout::kPlayerDelays, s.playerDelay[1], 0);
