@@ -45,11 +45,21 @@ X1 @@ sound @@ src/sound/module_loader.cpp @@ tests_sound @@ * @@ point.y = std:
 X2 @@ sound @@ src/sound/module_loader.cpp @@ tests_sound @@ * @@ std::uint64_t(loopStart) + loopLength, 0xFFFFFFFFu @@ std::uint64_t(loopLength), 0xFFFFFFFFu
 X3 @@ sound @@ src/sound/module_loader.cpp @@ tests_sound @@ * @@ a.loopEnd = std::min(a.loopEnd, length); @@ a.loopEnd = length;
 X4 @@ sound @@ src/sound/software_mixer.cpp @@ tests_sound @@ * @@ v.position = v.loopStart + (v.position - v.loopEnd); @@ v.position = v.loopStart;
+X5 @@ sound @@ src/sound/module_loader.cpp @@ tests_sound @@ * @@ entry = value < sampleCount ? value : 0; @@ entry = value;
 F1 @@ flow @@ src/app/versus_states.cpp @@ tests_app @@ * @@ return g_game.NetClient ? &VersusToMenuStep : &VersusToSetupStep; @@ return g_game.NetClient ? &VersusToSetupStep : &VersusToMenuStep;
 F2 @@ flow @@ src/app/setup_states.cpp @@ tests_app @@ * @@ bool JoiningSideLostPeer() { return g_game.NetClient && @@ bool JoiningSideLostPeer() { return g_game.NetGame &&
 F3 @@ flow @@ src/app/versus_states.cpp @@ tests_app @@ * @@ markBeaten(winner == 1 ? 1 : 0); @@ markBeaten(winner == 1 ? 0 : 1);
 F4 @@ flow @@ src/app/versus_states.cpp @@ tests_app @@ * @@ g_game.TournamentStage >= kTournamentStageCount @@ g_game.TournamentStage > kTournamentStageCount
 F5 @@ flow @@ src/app/versus_states.cpp @@ tests_app @@ * @@ g_game.finalStoryKind = 2; @@ g_game.finalStoryKind = 1;
+# Written after the tests above, and not looked at while writing them:
+R5 @@ rules @@ src/match/rules/clear_check.cpp @@ tests_match @@ *ScanClears*:ClearCheck*:ClearEdges*:Detonat*:Resolve*:Level*:End*:Move*:Lock* @@ for (int c = 0; c < kColumns; ++c) {\n        f.Start();\n        for (int r @@ for (int c = 0; c < kColumns - 1; ++c) {\n        f.Start();\n        for (int r
+B4 @@ bonus @@ src/match/bonus/catalogue_dispatch.cpp @@ tests_match @@ Catalogue*:Bonus*:-BonusTour.* @@ const int s = std::min(9, o.speed + l.bonus.action.stored); @@ const int s = std::min(9, l.speed + l.bonus.action.stored);
+C5 @@ computer @@ src/match/computer/cpu_planner.cpp @@ tests_match @@ Cpu* @@ if (mode <= 1) return 1u << 8; @@ if (mode <= 1) return 1u << 7;
+P5 @@ replay @@ src/match/replay/replay_file.cpp @@ tests_match @@ Replay*:WatchedMatch* @@ r.neutralMoods = flags & 4; @@ r.neutralMoods = flags & 2;
+N4 @@ net wire @@ src/net/session_options.cpp @@ tests_net @@ RollbackWire.*:RollbackLink*:RollbackTiming.*:WireMessages.*:SessionOptionsWords.*:EnumPackets.*:PortText.*:MatchOptionsFields.* @@ o.startSpeed = word >> 3 & 0xFu; @@ o.startSpeed = word >> 3 & 0x7u;
+S5 @@ settings @@ src/data/settings_file.cpp @@ tests_data @@ * @@ r.SetText(layout::kIpPort, s.ipPort); @@ r.SetText(layout::kIpPort, s.ipAddress);
+X6 @@ sound @@ src/sound/module_loader.cpp @@ tests_sound @@ * @@ if (wide) length &= ~1u; @@ 
+F6 @@ flow @@ src/app/versus_states.cpp @@ tests_app @@ * @@ LeaveTo(flow, g_game.NetHost ? &VersusToSetupStep : &VersusToMenuStep, versusFirst); @@ LeaveTo(flow, g_game.NetHost ? &VersusToMenuStep : &VersusToSetupStep, versusFirst);
 EOF
 
 field() { # field N LINE
@@ -79,10 +89,10 @@ raw() { awk -v n="$1" 'BEGIN { FS = " @@ " } { print $n }' <<<"$2"; }
 
 case "${1:-}" in
 list)
-  while IFS= read -r line; do
+  grep -v '^#' <<<"$TABLE" | while IFS= read -r line; do
     printf '%-3s %-9s %s: "%s" -> "%s"\n' "$(field 1 "$line")" "$(field 2 "$line")" "$(field 3 "$line")" \
       "$(raw 6 "$line" | sed 's/^ *//')" "$(raw 7 "$line" | sed 's/^ *//')"
-  done <<<"$TABLE"
+  done
   ;;
 show)
   line=$(line_of "${2:?usage: scripts/mutants.sh show ID}")
@@ -97,7 +107,7 @@ run)
   build=${2:?usage: scripts/mutants.sh run BUILD_DIR [ID...]}
   shift 2
   ids=("$@")
-  [ ${#ids[@]} -gt 0 ] || mapfile -t ids < <(awk 'BEGIN { FS = " @@ " } NF { print $1 }' <<<"$TABLE")
+  [ ${#ids[@]} -gt 0 ] || mapfile -t ids < <(awk 'BEGIN { FS = " @@ " } NF && !/^#/ { print $1 }' <<<"$TABLE")
   export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
   backup=$(mktemp -d)
   restore() { [ -f "$backup/file" ] && cp "$backup/file" "$(cat "$backup/path")" && rm -f "$backup/file"; }
