@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace z3 {
@@ -85,6 +88,10 @@ void LoadDamaged(const std::vector<std::uint8_t>& bytes, const std::string& wher
 
 TEST(XmDamage, ACutAfterAnyByteLoadsWhatIsThereOrIsRefused) {
     const std::vector<std::uint8_t> good = Varied().Build();
+    // A seed for the fuzzer: ZANDREL3_XM_SEEDS=DIR writes the undamaged module there.
+    if (const char* seeds = std::getenv("ZANDREL3_XM_SEEDS"))
+        std::ofstream(std::filesystem::path(seeds) / "loops_inside_samples.xm", std::ios::binary)
+            .write(reinterpret_cast<const char*>(good.data()), static_cast<std::streamsize>(good.size()));
     for (std::size_t n = 0; n <= good.size(); ++n)
         LoadDamaged(std::vector<std::uint8_t>(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(n)),
                     "cut to " + std::to_string(n) + " bytes");
