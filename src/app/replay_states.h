@@ -24,6 +24,8 @@ void ReplayMatchEnds(const Match& match);
 
 // Whether the results screen can offer WATCH: the match it shows was kept.
 bool LastMatchReplayed();
+// Why the last match could not be kept ("DISK FULL"), empty when it was or none was recorded.
+std::string LastReplaySaveError();
 
 // Where the watch screen goes at its end or on ESCAPE.
 enum class WatchReturn { Results, TitleMenu, ReplaysPage };

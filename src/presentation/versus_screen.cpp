@@ -356,7 +356,13 @@ void AddWatchButton() {
     watch->behaviour = &WatchButton;
 }
 
-void BuildVersusScreen(int winner, bool afterMatch, bool watchable) {
+// Where WATCH would be: a line that cannot be chosen.
+void AddReplayNotSaved(const std::string& reason) {
+    TextObject* line = AddText(g_layers.main, kPanelFont, "REPLAY NOT SAVED: " + reason, kGoX, kWatchY, 50, true);
+    line->opacity.Set(85);
+}
+
+void BuildVersusScreen(int winner, bool afterMatch, bool watchable, const std::string& replayNotSaved) {
     // Each visit's chat box starts blank.
     g_networkLog.Clear();
     const VersusSides sides = VersusSideTexts(winner, afterMatch, g_game.character[0], g_game.character[1]);
@@ -373,6 +379,7 @@ void BuildVersusScreen(int winner, bool afterMatch, bool watchable) {
     AddScreenPicture(layer, "FOND-TITRE", 320, kTitleBarY);
     CreateGoButton(1, kGoX, kGoY, GoButtonMode::Versus);
     if (watchable) AddWatchButton();
+    else if (!replayNotSaved.empty()) AddReplayNotSaved(replayNotSaved);
     AddPlatesAndLabels();
     AddDialogueFrames();
     if (g_game.NetGame) {

@@ -28,6 +28,7 @@ constexpr std::int32_t kBlinkStep = 10;    // brightness per tick while editing
 constexpr std::int32_t kFadeStep = 10;     // opacity per tick when appearing and leaving
 constexpr std::int32_t kTextPadding = 6;   // between the bar's ends and the text
 constexpr std::int32_t kCaretWidth = 3;
+constexpr std::int32_t kSelectionBrightness = 90;
 
 std::uint32_t g_nextMeshNumber = 0;
 
@@ -41,6 +42,7 @@ void EditBuffer::Begin(const std::string& initial) {
     text = initial.substr(0, rules.maxLength);
     remembered = text;
     caret = static_cast<int>(text.size()) - 1;
+    allSelected = !text.empty() && text == rules.defaultText;
 }
 
 EditBuffer::Outcome EditBuffer::Type(std::uint8_t character, const Font& font) {
@@ -51,6 +53,11 @@ EditBuffer::Outcome EditBuffer::Type(std::uint8_t character, const Font& font) {
     const bool shown = character == ' ' || FontHasGlyph(font, static_cast<char>(character));
     const bool allowed = !rules.digitsOnly || (character >= '0' && character <= '9');
     if (!shown || !allowed) return Outcome::Editing;
+    if (allSelected) {
+        text.clear();
+        caret = -1;
+        allSelected = false;
+    }
     if (text.size() >= rules.maxLength) return rules.commitWhenFull ? Outcome::Commit : Outcome::Editing;
     text.insert(text.begin() + (caret + 1), static_cast<char>(character));
     ++caret;
@@ -59,9 +66,23 @@ EditBuffer::Outcome EditBuffer::Type(std::uint8_t character, const Font& font) {
 
 EditBuffer::Outcome EditBuffer::Apply(KeyCode code, std::uint8_t character, const Font& font) {
     constexpr KeyCode kBack = 14, kHome = 92, kEnd = 97, kDelete = 101, kPadEnter = 86;
+    if (code == 0) return Type(character, font);
+    if (allSelected) {
+        // What a key does to a selection: the arrows and HOME/END drop it where they point,
+        // BACKSPACE and DELETE take all of it; RETURN and ESCAPE work as ever.
+        allSelected = false;
+        if (code == kBack || code == kDelete) {
+            text.clear();
+            caret = -1;
+            return Outcome::Editing;
+        }
+        if (code == keys::Left) {
+            caret = -1;
+            return Outcome::Editing;
+        }
+    }
     const int last = static_cast<int>(text.size()) - 1;
     switch (code) {
-    case 0: return Type(character, font);
     case keys::Left: caret = std::max(caret - 1, -1); break;
     case keys::Right: caret = std::min(caret + 1, last); break;
     case kHome: caret = -1; break;
@@ -103,6 +124,15 @@ EditField::EditField() {
         cap->SetImage(kBarPicture, end);
         cap->id = end;
     }
+
+    // The selection: the bar's middle slice, lit, under the text.
+    selection_ = frontLayer.Make<ScreenObject>();
+    selection_->screenSpace = true;
+    selection_->parent = this;
+    selection_->separateScale = true;
+    selection_->SetImage(kBarPicture, kBarMiddle);
+    selection_->brightness.Set(kSelectionBrightness);
+    selection_->visible = false;
 
     meshNumber_ = g_nextMeshNumber++;
     label_ = frontLayer.Make<TextObject>();
@@ -192,6 +222,13 @@ void EditField::Layout() {
     caret_->attachment.offsetX.Set(left + glyph * (buffer_.caret + 1));
     caret_->attachment.ownScale[0] = kCaretWidth * 100 / sliceWidth;
     caret_->attachment.ownScale[1] = (height_ - 6) * 100 / sliceHeight;
+    // The selection covers the text and the caret's place after it; the caret stays hidden.
+    const bool selected = editing_ && buffer_.allSelected;
+    selection_->visible = selected;
+    selection_->attachment.offsetX.Set(left + (textWidth + kCaretWidth) / 2);
+    selection_->attachment.ownScale[0] = std::max(textWidth + kCaretWidth, 1) * 100 / sliceWidth;
+    selection_->attachment.ownScale[1] = (height_ - 6) * 100 / sliceHeight;
+    if (selected) caret_->visible = false;
 }
 
 // The ends, the text and the caret fade with the bar.
@@ -279,7 +316,7 @@ void EditField::Editing(ScreenObject& self) {
     auto& field = static_cast<EditField&>(self);
     self.timer2.period = kTick;
     self.brightness.PingPong(self.timer2.Step());
-    field.caret_->visible = self.brightness.current >= 50;
+    field.caret_->visible = self.brightness.current >= 50 && !field.buffer_.allSelected;
     field.EditStep();
 }
 
