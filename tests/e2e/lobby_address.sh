@@ -28,12 +28,12 @@ address_in_settings 127.0.0.1 || fail "the typed address did not replace the def
 {
   to_lobby
   click 420 $FIELD_X $FIELD_Y
-  for ((f = 440; f < 458; f += 2)); do press BACK "$f"; done
-  type_text localhost 470
-  press RETURN 500
-  press R 530
+  for ((f = 440; f < 476; f += 4)); do press BACK "$f"; done
+  type_text localhost 480
+  press RETURN 510
+  press R 540
 } | sort -n -s -k1,1 > "$WORK/name.rec"
-game --windowed=1 --fixed-step 16 --frames 640 --user-dir "$WORK/user" --replay "$WORK/name.rec" \
+game --windowed=1 --fixed-step 16 --frames 660 --user-dir "$WORK/user" --replay "$WORK/name.rec" \
      --trace "$WORK/name.trace" 2> "$WORK/name.err" || fail "the second run failed: $(cat "$WORK/name.err")"
 address_in_settings LOCALHOST || fail "the host name was not kept"
 echo "lobby address: ok"

@@ -172,6 +172,8 @@ TEST(ReplayTest, AnEndFromOutsideTheRulesIsKept) {
     replay.events.push_back({450, ReplayEventKind::ToggleComputer, 1, {}});
     replay.events.push_back({900, ReplayEventKind::EndNow, 0, {0, 1}});
     std::stable_sort(replay.events.begin(), replay.events.end(), [](const ReplayEvent& a, const ReplayEvent& b) { return a.frame < b.frame; });
+    // The events come in by hand after the recording: its hashes no longer hold from frame 450 on.
+    replay.checkpoints.clear();
     ReplayPlayer player(ThroughTheFile(replay));
     player.SeekTo(450);
     EXPECT_FALSE(player.Current().Board(2).isComputer) << "as the match traced frame 450";
@@ -316,12 +318,12 @@ TEST(ReplayFolderTest, KeepsTheNewestFiftyAndEveryKeptOneAcrossRestarts) {
     test::TempDir user;
     ReplayFile r = SmallReplay();
     std::vector<std::filesystem::path> saved;
-    for (int i = 0; i < 5; ++i) saved.push_back(*SaveReplay(user.path(), r));
+    for (int i = 0; i < 5; ++i) saved.push_back(*SaveReplay(user.path(), r).path);
     const auto kept = KeepReplay(user.path(), saved[1]);
     ASSERT_TRUE(kept);
     EXPECT_EQ(kept->filename(), "000002.z3r");
     EXPECT_EQ(KeepReplay(user.path(), *kept), kept) << "keeping a kept replay again changes nothing";
-    for (int i = 0; i < 60; ++i) saved.push_back(*SaveReplay(user.path(), r));
+    for (int i = 0; i < 60; ++i) saved.push_back(*SaveReplay(user.path(), r).path);
 
     const std::vector<ReplayListEntry> list = ListReplays(user.path());
     ASSERT_EQ(list.size(), kRecentReplaysKept + 1);
@@ -338,7 +340,7 @@ TEST(ReplayFolderTest, KeepsTheNewestFiftyAndEveryKeptOneAcrossRestarts) {
     const std::vector<ReplayListEntry> again = ListReplays(user.path());
     EXPECT_FALSE(again.front().replay);
     EXPECT_FALSE(again.front().error.empty());
-    EXPECT_EQ(SaveReplay(user.path(), r)->filename(), "000067.z3r");
+    EXPECT_EQ(SaveReplay(user.path(), r).path->filename(), "000067.z3r");
 }
 
 // ---- Watching in the match scene ----

@@ -20,7 +20,7 @@ struct RulesDigest {
     std::uint64_t digest;
 };
 // Written down together; see the file's head.
-constexpr RulesDigest kWrittenDown{1, 0x0000000000000000ull};
+constexpr RulesDigest kWrittenDown{1, 0xa7f8b3718edb5bb5ull};
 
 // Scripted players, the computer on both sides, and bonuses on every side with every setting
 // that the rules read at the start.
@@ -69,16 +69,13 @@ std::uint64_t DigestOfTheRules() {
 
 TEST(RulesVersionTest, TheRulesResultsAreThoseOfTheirVersion) {
     const std::uint64_t digest = DigestOfTheRules();
-    char written[40];
-    std::snprintf(written, sizeof written, "{%u, 0x%016llxull}", kRulesVersion, static_cast<unsigned long long>(digest));
-    if (kRulesVersion == kWrittenDown.rulesVersion) {
-        EXPECT_EQ(digest, kWrittenDown.digest)
-            << "the rules' results changed: raise kRulesVersion (src/match/replay/rules_version.h), then write down here "
-            << "the new version with the digest it gives";
-    } else {
-        ADD_FAILURE() << "kRulesVersion is " << kRulesVersion << ": write it down here with the digest it gives, " << written;
-    }
-    if (digest != kWrittenDown.digest || kRulesVersion != kWrittenDown.rulesVersion) ADD_FAILURE() << "this build gives " << written;
+    char given[48];
+    std::snprintf(given, sizeof given, "{%u, 0x%016llxull}", kRulesVersion, static_cast<unsigned long long>(digest));
+    EXPECT_EQ(kRulesVersion, kWrittenDown.rulesVersion) << "kRulesVersion was raised: write down " << given;
+    EXPECT_EQ(digest, kWrittenDown.digest)
+        << "the rules' results changed: raise kRulesVersion (src/match/replay/rules_version.h) and write down the new "
+           "version with the digest it gives; this build gives "
+        << given;
 }
 
 } // namespace

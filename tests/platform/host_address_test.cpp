@@ -48,7 +48,9 @@ TEST(HostAddressTest, TypedTextIsADottedAddressANameOrNeither) {
     for (const Case& c : cases) {
         std::uint32_t host = 0xDEADBEEF;
         EXPECT_EQ(ClassifyAddress(c.text, host), c.form) << '"' << c.text << '"';
-        if (c.form == AddressForm::Dotted) EXPECT_EQ(host, c.host) << c.text;
+        if (c.form == AddressForm::Dotted) {
+            EXPECT_EQ(host, c.host) << c.text;
+        }
     }
 }
 

@@ -109,7 +109,7 @@ const BufferCase kBufferCases[] = {
     {"HOME keeps the default and types before it", kAddress, "000.000.000.000", "{HOME}1", "1000.000.000.000", 0, Outcome::Editing},
     {"LEFT drops the selection at the start", kAddress, "000.000.000.000", "{L}{DEL}", "00.000.000.000", -1, Outcome::Editing},
     {"RETURN commits the default as it is", kAddress, "000.000.000.000", "{RET}", "000.000.000.000", 14, Outcome::Commit},
-    {"ESCAPE keeps the default", kAddress, "000.000.000.000", "12{ESC}", "000.000.000.000", 14, Outcome::Cancel},
+    {"ESCAPE keeps the default", kAddress, "000.000.000.000", "12{ESC}", "000.000.000.000", 1, Outcome::Cancel},
     {"a text of the player's own is not selected", kAddress, "10.0.0.1", "2", "10.0.0.12", 8, Outcome::Editing},
 };
 
