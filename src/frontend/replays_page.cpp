@@ -29,7 +29,7 @@ constexpr std::int32_t kPreviousX = 320 - 100, kNextX = 320 + 100;
 // narrower still when a long one would not fit its frame.
 constexpr std::int32_t kEntryScaleX = 30, kEntryScaleY = 44;
 constexpr std::int32_t kFontCellWidth = 35;
-constexpr std::int32_t kLabelMargin = 16;
+constexpr std::int32_t kLabelMargin = 48;
 // The list always has room for a full page, so that its rows stand still from page to page.
 constexpr std::int32_t kListRows = 1 + static_cast<std::int32_t>(kReplaysPerPage) + 1;
 // A kept replay's row is gold. The menu font's glyphs are pale blue, and a colour multiplied into
@@ -204,7 +204,7 @@ void BuildConfirm(const ReplayListEntry& e) {
     AddWideRow(layer, e.replay ? Pairing(*e.replay) + "  " + ResultText(*e.replay) : NameOf(e), 0, 1, kRows);
     AddWideRow(layer, deleting ? "IT IS GONE FOR GOOD" : "THE OLDEST RECENT REPLAYS ARE REMOVED AS NEW ONES COME", 0, 2, kRows);
     AddMenuButton(layer, {deleting ? "YES, DELETE IT" : "YES, UNKEEP IT", kReplayConfirmCode, 0}, 3, kRows, kActionWidth);
-    AddMenuButton(layer, {"NO", kReplayChosenCode, 0}, 4, kRows, kActionWidth);
+    AddMenuButton(layer, {deleting ? "NO, KEEP IT" : "NO, LEAVE IT", kReplayNoCode, 0}, 4, kRows, kActionWidth);
     AddReturnButton(layer, kReplayChosenCode);
     AddPageController(layer);
 }
@@ -248,6 +248,7 @@ ReplaysPageAnswer AnswerReplaysPage(const std::filesystem::path& userDir, std::u
         g_page.view = View::List;
         break;
     case kReplayListCode: g_page.view = View::List; break;
+    case kReplayNoCode:
     case kReplayChosenCode: g_page.view = View::Replay; break;
     case kReplayWatchCode:
         // The menu fades out to the watch: no page is built. It comes back to the list.

@@ -18,6 +18,7 @@ namespace z3 {
 inline constexpr std::uint32_t kReplayEntryCode = 100;
 inline constexpr std::uint32_t kReplaysPageFirstCode = 90;
 enum ReplaysPageCode : std::uint32_t {
+    kReplayNoCode = 90,         // NO on the confirmation: back to the chosen replay's page
     kReplayListCode = 91,       // back to the list, at the page it showed
     kReplayConfirmCode = 92,    // YES on the confirmation
     kReplayDeleteCode = 93,
@@ -26,7 +27,7 @@ enum ReplaysPageCode : std::uint32_t {
     kReplayWatchCode = 96,
     kReplayPreviousCode = 97,
     kReplayNextCode = 98,
-    kReplayChosenCode = 99,     // back to the chosen replay's page (NO, RETURN on the confirmation)
+    kReplayChosenCode = 99,     // back to the chosen replay's page (RETURN on the confirmation)
 };
 inline constexpr std::size_t kReplaysPerPage = 6;
 

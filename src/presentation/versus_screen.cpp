@@ -356,9 +356,16 @@ void AddWatchButton() {
     watch->behaviour = &WatchButton;
 }
 
-// Where WATCH would be: a line that cannot be chosen.
+// Where WATCH would be: a line that cannot be chosen, drawn narrow enough to stay on the title
+// bar whatever the reason.
+constexpr std::int32_t kNotSavedWidth = 300;
+constexpr std::int32_t kNotSavedScaleY = 50;
 void AddReplayNotSaved(const std::string& reason) {
-    TextObject* line = AddText(g_layers.main, kPanelFont, "REPLAY NOT SAVED: " + reason, kGoX, kWatchY, 50, true);
+    const std::string text = "REPLAY NOT SAVED: " + reason;
+    const auto cells = static_cast<std::int32_t>(text.size()) * 35;   // the panel font's cell width
+    TextObject* line = AddText(g_layers.main, kPanelFont, text, kGoX, kWatchY, std::min(40, kNotSavedWidth * 100 / cells), true);
+    line->separateScale = true;
+    line->scaleY.Set(kNotSavedScaleY);
     line->opacity.Set(85);
 }
 

@@ -161,9 +161,9 @@ TEST_F(ReplaysPageTest, PagesAndTheConfirmedDeleteAndUnkeep) {
     EXPECT_EQ(answer(e).trace, "replays page 000014.z3r");
     EXPECT_EQ(codes(), (std::vector<std::uint32_t>{kReplayWatchCode, kReplayUnkeepCode, kReplayDeleteCode, kReplayListCode}));
     answer(kReplayUnkeepCode);
-    EXPECT_EQ(codes(), (std::vector<std::uint32_t>{kReplayConfirmCode, kReplayChosenCode, kReplayChosenCode}));
+    EXPECT_EQ(codes(), (std::vector<std::uint32_t>{kReplayConfirmCode, kReplayNoCode, kReplayChosenCode}));
     EXPECT_TRUE(std::filesystem::exists(*kept)) << "nothing happens before YES";
-    answer(kReplayChosenCode);   // NO
+    answer(kReplayNoCode);
     EXPECT_TRUE(std::filesystem::exists(*kept));
     answer(kReplayUnkeepCode);
     EXPECT_EQ(answer(kReplayConfirmCode).trace, "replays unkept 000014.z3r as 000014.z3r");
