@@ -67,9 +67,11 @@ EditBuffer::Outcome EditBuffer::Type(std::uint8_t character, const Font& font) {
 EditBuffer::Outcome EditBuffer::Apply(KeyCode code, std::uint8_t character, const Font& font) {
     constexpr KeyCode kBack = 14, kHome = 92, kEnd = 97, kDelete = 101, kPadEnter = 86;
     if (code == 0) return Type(character, font);
-    if (allSelected) {
+    const bool moves = code == keys::Left || code == keys::Right || code == kHome || code == kEnd;
+    if (allSelected && (moves || code == kBack || code == kDelete)) {
         // What a key does to a selection: the arrows and HOME/END drop it where they point,
-        // BACKSPACE and DELETE take all of it; RETURN and ESCAPE work as ever.
+        // BACKSPACE and DELETE take all of it; RETURN, ESCAPE and keys that do nothing here (a
+        // SHIFT, a function key) leave it.
         allSelected = false;
         if (code == kBack || code == kDelete) {
             text.clear();

@@ -103,6 +103,7 @@ const BufferCase kBufferCases[] = {
     // A field that still shows its default starts with all of it selected.
     {"typing replaces the default", kAddress, "000.000.000.000", "127.0.0.1", "127.0.0.1", 8, Outcome::Editing},
     {"a refused character keeps the selection", kAddress, "000.000.000.000", "#1", "1", 0, Outcome::Editing},
+    {"a key that does nothing here keeps the selection", kAddress, "000.000.000.000", "{UP}7", "7", 0, Outcome::Editing},
     {"BACK clears the default", kAddress, "000.000.000.000", "{BACK}", "", -1, Outcome::Editing},
     {"DELETE clears the default", kAddress, "000.000.000.000", "{DEL}9", "9", 0, Outcome::Editing},
     {"END keeps the default and types after it", kAddress, "000.000.000.000", "{END}1", "000.000.000.0001", 15, Outcome::Editing},
