@@ -28,7 +28,9 @@ constexpr std::int32_t kBlinkStep = 10;    // brightness per tick while editing
 constexpr std::int32_t kFadeStep = 10;     // opacity per tick when appearing and leaving
 constexpr std::int32_t kTextPadding = 6;   // between the bar's ends and the text
 constexpr std::int32_t kCaretWidth = 3;
-constexpr std::int32_t kSelectionBrightness = 90;
+// Darker than the bar, as a desktop field's selection is, so the pale glyphs stand out on it while
+// the bar glows.
+constexpr std::int32_t kSelectionBrightness = -70;
 
 std::uint32_t g_nextMeshNumber = 0;
 
@@ -127,7 +129,7 @@ EditField::EditField() {
         cap->id = end;
     }
 
-    // The selection: the bar's middle slice, lit, under the text.
+    // The selection: the bar's middle slice, darkened, under the text.
     selection_ = frontLayer.Make<ScreenObject>();
     selection_->screenSpace = true;
     selection_->parent = this;
