@@ -235,6 +235,8 @@ void ReplayMatchFrame(std::uint32_t delta, const std::array<ActionPresses, 2>& p
 
 void ReplayAfterFrame(const Match& match) { g_recorder.AfterFrame(match); }
 
+void ReplayFrameHash(std::uint64_t hash) { g_recorder.FrameHash(hash); }
+
 void ReplayComputerToggled(int playerNumber, std::uint32_t afterFrame) { g_recorder.ToggleComputer(playerNumber, afterFrame); }
 
 void ReplayMatchEnds(const Match& match) {

@@ -19,6 +19,9 @@ struct MatchSetup;
 void ReplayMatchBegins(const MatchSetup& setup, std::uint32_t seed);
 void ReplayMatchFrame(std::uint32_t delta, const std::array<ActionPresses, 2>& presses);
 void ReplayAfterFrame(const Match& match);
+// In place of ReplayAfterFrame where the match runs ahead of the recorded frame (rollback): the
+// confirmed frame's state hash, for the replay's checkpoints.
+void ReplayFrameHash(std::uint64_t hash);
 void ReplayComputerToggled(int playerNumber, std::uint32_t afterFrame);
 void ReplayMatchEnds(const Match& match);
 
