@@ -270,6 +270,7 @@ void CheckTurnEnd() {
 void RollbackFrameConfirmed(void*, const ConfirmedFrame& frame) {
     // The replay holds what both machines agreed, never a guess a correction took back.
     ReplayMatchFrame(kRollbackFrameMs, frame.presses);
+    ReplayFrameHash(frame.stateHash);
     g_trace.MatchFrame(frame.frame, frame.stateHash);
     NetRollbackConfirmedHash(frame.frame, frame.stateHash);
 }

@@ -95,28 +95,30 @@ void ShowReplaysPage(std::size_t first) {
     g_trace.Line(g_framesRun, "replays page " + std::to_string(ReplaysListed()) + " listed");
 }
 
-// A replay chosen on the REPLAYS page is watched; one that cannot be read after all (removed or
-// damaged since the page was built) leaves the page as it is, now showing why.
-void WatchChosenReplay(FlowController& flow, std::uint32_t code) {
+// A code of the REPLAYS pages; WATCH plays the chosen file, and one that cannot be read after all
+// (removed or damaged since the page was built) shows the page again, now saying why.
+void AnswerReplays(FlowController& flow, std::uint32_t code) {
+    g_layers.menu.Clear();
+    ReplaysPageAnswer answer = AnswerReplaysPage(g_run.userDir, code, kCodeReturnA);
+    g_trace.Line(g_framesRun, answer.trace);
     std::string error;
-    const auto path = ReplayOfCode(code);
-    if (path && WatchFile(*path, WatchReturn::ReplaysPage, error)) {
+    if (answer.watch && WatchFile(*answer.watch, WatchReturn::ReplaysPage, error)) {
         flow.current = &MenuFadeOutState;
         flow.afterTransition = &MenuToWatchStep;
-        return;
+    } else if (answer.watch) {
+        g_layers.menu.Clear();
+        g_trace.Line(g_framesRun, AnswerReplaysPage(g_run.userDir, kReplayChosenCode, kCodeReturnA).trace);
     }
-    ShowReplaysPage(0);
 }
 
 // Returns false for a code the menu does not know.
 bool HandleMenuCode(FlowController& flow, std::uint32_t code) {
-    if (code >= kReplayEntryCode) {
-        WatchChosenReplay(flow, code);
+    if (IsReplaysPageCode(code)) {
+        AnswerReplays(flow, code);
         return true;
     }
     switch (code) {
     case kCodeReplaysPage: ShowReplaysPage(0); break;
-    case kReplayMoreCode: ShowReplaysPage(NextReplaysPageStart()); break;
     case kCodeOnePlayerPage: ShowMenuPage(MenuPage::OnePlayer); break;
     case kCodeTwoPlayerPage: case kCodeTwoPlayerFromNetwork: ShowMenuPage(MenuPage::TwoPlayers); break;
     case kCodeOptionsPage: case kCodeOptionsFromGame: case kCodeOptionsFromSound: case kCodeOptionsFromKeys:
@@ -214,7 +216,7 @@ void BuildTitleMenuScreen() {
         g_trace.Line(g_framesRun, "highscore rank " + std::to_string(g_game.highScoreRank));
         BuildHighScorePage(g_game.highScoreRank);
     }
-    else if (ReturnToReplaysPage()) BuildReplaysPage(g_run.userDir, 0, kCodeReturnA);
+    else if (ReturnToReplaysPage()) BuildReplaysPage(g_run.userDir, ReplaysPageStart(), kCodeReturnA);
     else BuildMenuPage(MenuPage::Title);
     PlayMusicTrack(0);
     if (g_game.highScorePending) g_sound.playEffectCentred(kNewHighScoreSound);

@@ -42,6 +42,7 @@ namespace {
 
 ReplayRecorder g_recorder;
 std::optional<std::filesystem::path> g_lastReplay;   // the file of the match just played
+std::string g_lastSaveError;                         // why it could not be kept, for the results
 
 std::string GameVersion() {
     std::string v = VersionText();
@@ -70,6 +71,8 @@ constexpr std::uint32_t kBarColour = 0xFFE8E8FFu;
 constexpr std::uint32_t kKeptColour = 0xFFFFD860u;
 // After the last frame a watch that returns by itself holds the end for this long.
 constexpr std::uint32_t kEndHoldMs = 2500;
+// Long enough to read why the watch ended early.
+constexpr std::uint32_t kPartedHoldMs = 6000;
 constexpr KeyCode kKeepKey = 37;   // "K"
 
 struct Watch {
@@ -79,6 +82,7 @@ struct Watch {
     WatchReturn after = WatchReturn::TitleMenu;
     std::size_t speed = kNormalSpeed;
     std::uint32_t endHeldMs = 0;
+    bool endChecked = false;   // the end was reached by playing and compared with the recording
     std::array<TextObject*, 2> status{};   // shadow, text
     std::array<TextObject*, 2> keys{};
     std::uint32_t meshNumber = 0;
@@ -107,6 +111,11 @@ std::string StatusText() {
     return text;
 }
 std::string KeysText() {
+    // A match the rules play otherwise than recorded is not the match that was played: the watch
+    // stops where it parts from the recording and says so in place of the keys.
+    const ReplayPlayer& p = g_watch.match->Player();
+    if (p.LeftRecordingAt() != 0) return "From here this version plays another match: watch ended";
+    if (p.AtEnd() && g_watch.endChecked && !p.MatchesRecording()) return "This version ends the match otherwise than recorded";
     return std::string("SPACE pause  < > 10 s  UP DOWN speed  K ") + (g_watch.kept ? "kept" : "keep") + "  ESC back";
 }
 
@@ -158,9 +167,9 @@ void Seek(std::int64_t byMs) {
 void KeepWatched() {
     if (g_watch.kept || g_watch.file.empty()) return;
     if (auto kept = KeepReplay(g_run.userDir, g_watch.file)) {
+        if (g_lastReplay && *g_lastReplay == g_watch.file) g_lastReplay = *kept;
         g_watch.file = *kept;
         g_watch.kept = true;
-        if (g_lastReplay && g_lastReplay->filename() == kept->filename()) g_lastReplay = *kept;
         g_sound.playEffectCentred(13);
         g_trace.Line(g_framesRun, "watch kept " + kept->filename().string());
     }
@@ -177,7 +186,10 @@ void PlayOn(std::uint32_t displayMs) {
     if (p.AtEnd()) return;
     const Speed& s = kSpeeds[g_watch.speed];
     g_watch.match->PlayOn(displayMs, s.num, s.den, kMostFramesAtOnce);
-    if (p.AtEnd()) g_trace.Line(g_framesRun, std::string("watch end ") + (p.MatchesRecording() ? "same" : "differs"));
+    if (!p.AtEnd()) return;
+    g_watch.endChecked = true;
+    if (p.LeftRecordingAt() != 0) g_trace.Line(g_framesRun, "watch left the recording at frame " + std::to_string(p.LeftRecordingAt()));
+    g_trace.Line(g_framesRun, std::string("watch end ") + (p.MatchesRecording() ? "same" : "differs"));
 }
 
 void LeaveWatch(FlowController& flow) {
@@ -206,6 +218,7 @@ bool StartWatching(ReplayFile replay, const std::filesystem::path& file, bool ke
 
 void ReplayMatchBegins(const MatchSetup& setup, std::uint32_t seed) {
     g_lastReplay.reset();
+    g_lastSaveError.clear();
     // A demo match is kept only when the player asked for it.
     if (g_settings.DemoMode && !g_settings.replayDemos) {
         g_recorder.Cancel();
@@ -223,17 +236,27 @@ void ReplayMatchFrame(std::uint32_t delta, const std::array<ActionPresses, 2>& p
 
 void ReplayAfterFrame(const Match& match) { g_recorder.AfterFrame(match); }
 
+void ReplayFrameHash(std::uint64_t hash) { g_recorder.FrameHash(hash); }
+
 void ReplayComputerToggled(int playerNumber, std::uint32_t afterFrame) { g_recorder.ToggleComputer(playerNumber, afterFrame); }
 
 void ReplayMatchEnds(const Match& match) {
     if (!g_recorder.Recording()) return;
     const ReplayFile replay = g_recorder.Finish(match);
-    g_lastReplay = SaveReplay(g_run.userDir, replay);
-    if (g_lastReplay) g_trace.Line(g_framesRun, "replay saved " + g_lastReplay->filename().string());
-    else std::fprintf(stderr, "zandrel3: could not write the replay of this match into %s\n", (g_run.userDir / "Replays").c_str());
+    const ReplaySaveResult saved = SaveReplay(g_run.userDir, replay);
+    g_lastReplay = saved.path;
+    if (g_lastReplay) {
+        g_trace.Line(g_framesRun, "replay saved " + g_lastReplay->filename().string());
+    } else {
+        g_lastSaveError = saved.error;
+        g_trace.Line(g_framesRun, "replay not saved " + saved.error);
+        std::fprintf(stderr, "zandrel3: could not write the replay of this match: %s\n", saved.detail.c_str());
+    }
 }
 
 bool LastMatchReplayed() { return g_lastReplay.has_value(); }
+
+std::string LastReplaySaveError() { return g_lastSaveError; }
 
 bool WatchLastMatch() {
     if (!g_lastReplay) return false;
@@ -318,7 +341,8 @@ void WatchState(FlowController& flow) {
     // Watching from the results waits on the last frame for ESCAPE; otherwise the end returns.
     if (g_watch.match->Player().AtEnd() && g_watch.after != WatchReturn::Results) {
         g_watch.endHeldMs += g_clock.frameDelta;
-        if (g_watch.endHeldMs >= kEndHoldMs) LeaveWatch(flow);
+        const bool parted = !g_watch.match->Player().MatchesRecording();
+        if (g_watch.endHeldMs >= (parted ? kPartedHoldMs : kEndHoldMs)) LeaveWatch(flow);
     }
 }
 

@@ -19,11 +19,16 @@ struct MatchSetup;
 void ReplayMatchBegins(const MatchSetup& setup, std::uint32_t seed);
 void ReplayMatchFrame(std::uint32_t delta, const std::array<ActionPresses, 2>& presses);
 void ReplayAfterFrame(const Match& match);
+// In place of ReplayAfterFrame where the match runs ahead of the recorded frame (rollback): the
+// confirmed frame's state hash, for the replay's checkpoints.
+void ReplayFrameHash(std::uint64_t hash);
 void ReplayComputerToggled(int playerNumber, std::uint32_t afterFrame);
 void ReplayMatchEnds(const Match& match);
 
 // Whether the results screen can offer WATCH: the match it shows was kept.
 bool LastMatchReplayed();
+// Why the last match could not be kept ("DISK FULL"), empty when it was or none was recorded.
+std::string LastReplaySaveError();
 
 // Where the watch screen goes at its end or on ESCAPE.
 enum class WatchReturn { Results, TitleMenu, ReplaysPage };

@@ -88,7 +88,8 @@ void VersusEnterState(FlowController& flow) {
     ResetMouseArea();
     ResetScreenResult();
     LoadScreenFonts();
-    BuildVersusScreen(afterMatch ? g_game.lastWinner : 0, afterMatch, afterMatch && LastMatchReplayed());
+    BuildVersusScreen(afterMatch ? g_game.lastWinner : 0, afterMatch, afterMatch && LastMatchReplayed(),
+                      afterMatch ? LastReplaySaveError() : std::string());
     CreateScreenLayers(true);
     RandomScreenFadeIn(flow);
     PlayMusicTrack(music);

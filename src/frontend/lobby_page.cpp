@@ -525,7 +525,8 @@ void AddGrid(ObjectLayer& layer, std::span<const GridRow> grid) {
                 const FieldSpec spec = FieldFor(cell.kind);
                 auto* field = layer.Make<EditField>();
                 const std::string start = (g_settings.*spec.setting).substr(0, spec.maxLength);
-                field->Configure({spec.maxLength, spec.digitsOnly, false}, start, cx, y, cell.width, kFieldHeight);
+                field->Configure({spec.maxLength, spec.digitsOnly, false, GameSettings{}.*spec.setting}, start, cx, y, cell.width,
+                                 kFieldHeight);
                 const auto setting = spec.setting;
                 field->onCommit = [setting](const std::string& text) { g_settings.*setting = text; };
                 // The field counts its delay in 10 ms ticks, the menu in 30 ms ones.

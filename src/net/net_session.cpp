@@ -6,6 +6,7 @@
 #include "net/net_text.h"
 #include "net/network_log.h"
 #include "net/wire_messages.h"
+#include "platform/host_address.h"
 #include "platform/system_clock.h"
 
 namespace z3 {
@@ -193,10 +194,7 @@ bool NetSession::Search(const std::string& addressText, const std::string& portT
     if (!Prepare()) return false;
     const std::string name = addressText == "000.000.000.000" ? std::string() : addressText;
     std::uint32_t target = config.broadcastHost;
-    if (!name.empty() && !ResolveHostName(name, target)) {
-        log_.Append("INVALID IP ADDRESS!...");
-        return false;
-    }
+    if (name.find_first_not_of(' ') != std::string::npos && !ResolveTyped(name, target)) return false;
     {
         std::lock_guard guard(hostListLock);
         hostList.clear();
@@ -341,6 +339,21 @@ bool NetSession::ConnectTo(const NetEndpoint& endpoint) {
     if (answered && remotePeer_ != 0) return true;
     joinPeer_ = 0;
     host_->DisconnectNow(peer);
+    return false;
+}
+
+// A typed address: a dotted one at once, a name through the resolver while the lobby stays drawn
+// (ESCAPE or the time-out give up on it). A failure says which it was.
+bool NetSession::ResolveTyped(const std::string& text, std::uint32_t& host) {
+    const HostLookup lookup(text);
+    if (!lookup.Done()) WaitUntil([&lookup] { return lookup.Done(); }, config.resolveTimeoutMs);
+    switch (lookup.Outcome()) {
+    case LookupOutcome::Found: host = lookup.Host(); return true;
+    case LookupOutcome::BadAddress: log_.Append("INVALID IP ADDRESS!..."); return false;
+    case LookupOutcome::NoSuchHost: log_.Append("NO SUCH HOST!..."); return false;
+    case LookupOutcome::NoAnswer: log_.Append("NO ANSWER FROM THE NAME SERVER!..."); return false;
+    case LookupOutcome::Pending: log_.Append("NO ANSWER FROM THE NAME SERVER!..."); return false;
+    }
     return false;
 }
 

@@ -34,6 +34,7 @@ struct NetSessionConfig {
     std::uint32_t enumIntervalMs = 1000;    // a search asks again this often
     std::uint32_t connectTimeoutMs = 5000;  // joining gives up after this
     std::uint32_t lobbyEnumTimeoutMs = 10000;  // a lobby launch waits this long for its host
+    std::uint32_t resolveTimeoutMs = 4000;  // a typed host name's lookup is given up after this
 };
 
 // The port a text names: the usual decimal conversion (leading blanks, then digits as far as they
@@ -188,6 +189,7 @@ private:
     void SetLocalName(const NetIdentity& identity, bool host);
     // Writes the line, closes the session, reports failure.
     bool Fail(const std::string& line);
+    bool ResolveTyped(const std::string& text, std::uint32_t& host);
     bool WaitUntil(const std::function<bool()>& done, std::uint32_t timeoutMs);
     std::uint16_t PortOf(const std::string& text) const { return PortFromText(text, config.defaultPort); }
     void CompareHashes(std::uint32_t turn);

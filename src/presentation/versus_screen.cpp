@@ -359,7 +359,20 @@ void AddWatchButton() {
     watch->behaviour = &WatchButton;
 }
 
-void BuildVersusScreen(int winner, bool afterMatch, bool watchable) {
+// Where WATCH would be: a line that cannot be chosen, drawn narrow enough to stay on the title
+// bar whatever the reason.
+constexpr std::int32_t kNotSavedWidth = 300;
+constexpr std::int32_t kNotSavedScaleY = 50;
+void AddReplayNotSaved(const std::string& reason) {
+    const std::string text = "REPLAY NOT SAVED: " + reason;
+    const auto cells = static_cast<std::int32_t>(text.size()) * 35;   // the panel font's cell width
+    TextObject* line = AddText(g_layers.main, kPanelFont, text, kGoX, kWatchY, std::min(40, kNotSavedWidth * 100 / cells), true);
+    line->separateScale = true;
+    line->scaleY.Set(kNotSavedScaleY);
+    line->opacity.Set(85);
+}
+
+void BuildVersusScreen(int winner, bool afterMatch, bool watchable, const std::string& replayNotSaved) {
     // Each visit's chat box starts blank.
     g_networkLog.Clear();
     const VersusSides sides = VersusSideTexts(winner, afterMatch, g_game.character[0], g_game.character[1]);
@@ -376,6 +389,7 @@ void BuildVersusScreen(int winner, bool afterMatch, bool watchable) {
     AddScreenPicture(layer, "FOND-TITRE", 320, kTitleBarY);
     CreateGoButton(1, kGoX, kGoY, GoButtonMode::Versus);
     if (watchable) AddWatchButton();
+    else if (!replayNotSaved.empty()) AddReplayNotSaved(replayNotSaved);
     AddPlatesAndLabels();
     AddDialogueFrames();
     if (g_game.NetGame) {

@@ -13,8 +13,9 @@ namespace z3 {
 // result of the last match (winner 0 nobody, 1, 2), running scores and win counts. Its GO button
 // writes ScreenResult 1. In a network game a chat box takes the banter's place.
 // With `watchable` the results screen offers WATCH (a click, or the W key), which writes
-// ScreenResult 4: the match just played can be watched again.
-void BuildVersusScreen(int winner, bool afterMatch, bool watchable = false);
+// ScreenResult 4: the match just played can be watched again. A `replayNotSaved` reason takes
+// WATCH's place: the player learns that this match cannot be watched again, and why.
+void BuildVersusScreen(int winner, bool afterMatch, bool watchable = false, const std::string& replayNotSaved = {});
 // The music of the versus screen: 18 before the first match of a pairing, else 14 nobody won, 15
 // the local player lost, 16 the local player won.
 int VersusMusicTrack(int winner, bool afterMatch);

@@ -31,6 +31,9 @@ constexpr std::int32_t kFadeStep = 10;     // opacity per tick when appearing an
 constexpr std::int32_t kTextPadding = 6;   // between the bar's ends and the text
 constexpr std::int32_t kCaretWidth = 3;
 constexpr std::int32_t kPadFocusLight = 60;
+// Darker than the bar, as a desktop field's selection is, so the pale glyphs stand out on it while
+// the bar glows.
+constexpr std::int32_t kSelectionBrightness = -70;
 
 std::uint32_t g_nextMeshNumber = 0;
 
@@ -42,6 +45,7 @@ void EditBuffer::Begin(const std::string& initial) {
     text = initial.substr(0, rules.maxLength);
     remembered = text;
     caret = static_cast<int>(text.size()) - 1;
+    allSelected = !text.empty() && text == rules.defaultText;
 }
 
 EditBuffer::Outcome EditBuffer::Type(std::uint8_t character, const Font& font) {
@@ -52,6 +56,11 @@ EditBuffer::Outcome EditBuffer::Type(std::uint8_t character, const Font& font) {
     const bool shown = character == ' ' || FontHasGlyph(font, static_cast<char>(character));
     const bool allowed = !rules.digitsOnly || (character >= '0' && character <= '9');
     if (!shown || !allowed) return Outcome::Editing;
+    if (allSelected) {
+        text.clear();
+        caret = -1;
+        allSelected = false;
+    }
     if (text.size() >= rules.maxLength) return rules.commitWhenFull ? Outcome::Commit : Outcome::Editing;
     text.insert(text.begin() + (caret + 1), static_cast<char>(character));
     ++caret;
@@ -61,8 +70,17 @@ EditBuffer::Outcome EditBuffer::Type(std::uint8_t character, const Font& font) {
 EditBuffer::Outcome EditBuffer::Apply(KeyCode code, std::uint8_t character, const Font& font) {
     constexpr KeyCode kBack = 14, kHome = 92, kEnd = 97, kDelete = 101, kPadEnter = 86;
     // A pad turns characters instead of typing them (input/pad_text.h); its other presses are keys.
+    // Turning a letter over a selected default starts from an empty field, as typing does.
     const auto shown = [&font](char c) { return FontHasGlyph(font, c); };
-    switch (PadTextActionOf(code)) {
+    const PadTextAction padAction = PadTextActionOf(code);
+    const bool padWrites = padAction == PadTextAction::CaretRight || padAction == PadTextAction::NextCharacter ||
+                           padAction == PadTextAction::PreviousCharacter;
+    if (allSelected && padWrites) {
+        text.clear();
+        caret = -1;
+        allSelected = false;
+    }
+    switch (padAction) {
     case PadTextAction::None: break;
     case PadTextAction::Commit: code = keys::Return; break;
     case PadTextAction::Cancel: code = keys::Escape; break;
@@ -74,9 +92,25 @@ EditBuffer::Outcome EditBuffer::Apply(KeyCode code, std::uint8_t character, cons
     case PadTextAction::NextCharacter: TurnCharacter(text, caret, rules.digitsOnly, +1, shown); return Outcome::Editing;
     case PadTextAction::PreviousCharacter: TurnCharacter(text, caret, rules.digitsOnly, -1, shown); return Outcome::Editing;
     }
+    if (code == 0) return Type(character, font);
+    const bool moves = code == keys::Left || code == keys::Right || code == kHome || code == kEnd;
+    if (allSelected && (moves || code == kBack || code == kDelete)) {
+        // What a key does to a selection: the arrows and HOME/END drop it where they point,
+        // BACKSPACE and DELETE take all of it; RETURN, ESCAPE and keys that do nothing here (a
+        // SHIFT, a function key) leave it.
+        allSelected = false;
+        if (code == kBack || code == kDelete) {
+            text.clear();
+            caret = -1;
+            return Outcome::Editing;
+        }
+        if (code == keys::Left) {
+            caret = -1;
+            return Outcome::Editing;
+        }
+    }
     const int last = static_cast<int>(text.size()) - 1;
     switch (code) {
-    case 0: return Type(character, font);
     case keys::Left: caret = std::max(caret - 1, -1); break;
     case keys::Right: caret = std::min(caret + 1, last); break;
     case kHome: caret = -1; break;
@@ -118,6 +152,15 @@ EditField::EditField() {
         cap->SetImage(kBarPicture, end);
         cap->id = end;
     }
+
+    // The selection: the bar's middle slice, darkened, under the text.
+    selection_ = frontLayer.Make<ScreenObject>();
+    selection_->screenSpace = true;
+    selection_->parent = this;
+    selection_->separateScale = true;
+    selection_->SetImage(kBarPicture, kBarMiddle);
+    selection_->brightness.Set(kSelectionBrightness);
+    selection_->visible = false;
 
     meshNumber_ = g_nextMeshNumber++;
     label_ = frontLayer.Make<TextObject>();
@@ -207,6 +250,13 @@ void EditField::Layout() {
     caret_->attachment.offsetX.Set(left + glyph * (buffer_.caret + 1));
     caret_->attachment.ownScale[0] = kCaretWidth * 100 / sliceWidth;
     caret_->attachment.ownScale[1] = (height_ - 6) * 100 / sliceHeight;
+    // The selection covers the text and the caret's place after it; the caret stays hidden.
+    const bool selected = editing_ && buffer_.allSelected;
+    selection_->visible = selected;
+    selection_->attachment.offsetX.Set(left + (textWidth + kCaretWidth) / 2);
+    selection_->attachment.ownScale[0] = std::max(textWidth + kCaretWidth, 1) * 100 / sliceWidth;
+    selection_->attachment.ownScale[1] = (height_ - 6) * 100 / sliceHeight;
+    if (selected) caret_->visible = false;
 }
 
 // The ends, the text and the caret fade with the bar.
@@ -299,7 +349,7 @@ void EditField::Editing(ScreenObject& self) {
     g_padMenu.Offer(self);
     self.timer2.period = kTick;
     self.brightness.PingPong(self.timer2.Step());
-    field.caret_->visible = self.brightness.current >= 50;
+    field.caret_->visible = self.brightness.current >= 50 && !field.buffer_.allSelected;
     field.EditStep();
 }
 

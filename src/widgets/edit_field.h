@@ -18,6 +18,11 @@ struct EditRules {
     std::size_t maxLength = 3;
     bool digitsOnly = false;
     bool commitWhenFull = false;
+    // The text a field shows until the player gives it his own ("000.000.000.000"). Editing it
+    // starts with all of it selected, as a desktop field selects its text: the first character
+    // typed replaces it, BACKSPACE or DELETE clear it, an arrow key keeps it and puts the caret
+    // at that end.
+    std::string defaultText;
 };
 
 // The text being edited and its caret, with the key rules of text entry and nothing else (no
@@ -28,7 +33,7 @@ public:
     enum class Outcome { Editing, Commit, Cancel };
 
     // Remembers the text as it is (Escape brings it back; an empty commit keeps it) and puts the
-    // caret after the last character.
+    // caret after the last character; a text that is still the default is all selected.
     void Begin(const std::string& initial);
     // One text-entry entry: a typed character (code 0, its Latin-1 byte in `character`) or a key.
     // `font` decides which characters can be shown (a space always can).
@@ -38,6 +43,7 @@ public:
     std::string text;
     std::string remembered;
     int caret = -1;
+    bool allSelected = false;
 
 private:
     Outcome Type(std::uint8_t character, const Font& font);
@@ -103,6 +109,7 @@ private:
     EditBuffer buffer_;
     TextObject* label_ = nullptr;
     ScreenObject* caret_ = nullptr;
+    ScreenObject* selection_ = nullptr;   // behind the text while it is all selected
     std::int32_t width_ = 114;
     std::int32_t height_ = 26;
     std::int32_t textScaleX_ = 0; // 0 = fit

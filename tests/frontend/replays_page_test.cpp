@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <vector>
 
 #include "support/offscreen_device.h"
 #include "core/frame_clock.h"
@@ -88,7 +89,7 @@ TEST_F(ReplaysPageTest, AKeptReplaysRowIsGoldAmongTheOthers) {
     r.deltas.assign(600, 16);
     r.presses.assign(600, 0);
     std::array<std::filesystem::path, 3> saved;
-    for (auto& path : saved) path = *SaveReplay(user.path(), r);
+    for (auto& path : saved) path = *SaveReplay(user.path(), r).path;
     ASSERT_TRUE(KeepReplay(user.path(), saved[1]));
 
     // Newest first: 3, 2 (kept), 1 under the title row.
@@ -101,7 +102,8 @@ TEST_F(ReplaysPageTest, AKeptReplaysRowIsGoldAmongTheOthers) {
     const std::optional<Image> shot = CaptureScreen(false);
     ASSERT_TRUE(shot);
 
-    constexpr std::int32_t kRows = 4;
+    // The list has room for a full page and the row of PREVIOUS and NEXT under it.
+    constexpr std::int32_t kRows = 1 + static_cast<std::int32_t>(kReplaysPerPage) + 1;
     for (std::int32_t row : {1, 3}) {
         const Rgb c = RowColour(*shot, row, kRows);
         EXPECT_GT(c.b, c.r) << "recent row " << row << " keeps the font's blue: " << c.r << " " << c.g << " " << c.b;
@@ -110,6 +112,77 @@ TEST_F(ReplaysPageTest, AKeptReplaysRowIsGoldAmongTheOthers) {
     EXPECT_GE(kept.r, 200) << "the kept row is bright gold: " << kept.r << " " << kept.g << " " << kept.b;
     EXPECT_GE(kept.g, 160);
     EXPECT_GE(kept.r - kept.b, 80);
+}
+
+// The pages as a player walks them: entries on pages of six, NEXT and PREVIOUS without wrapping
+// round, a chosen replay's page, and DELETE and UNKEEP acting only once confirmed.
+TEST_F(ReplaysPageTest, PagesAndTheConfirmedDeleteAndUnkeep) {
+    test::TempDir user;
+    ReplayFile r;
+    r.characters = {3, 18};
+    r.deltas.assign(60, 16);
+    r.presses.assign(60, 0);
+    for (int i = 0; i < 14; ++i) {
+        r.date = 1000 + static_cast<std::uint64_t>(i);
+        ASSERT_TRUE(SaveReplay(user.path(), r).path);
+    }
+    const auto kept = KeepReplay(user.path(), user / "Replays/000014.z3r");
+    ASSERT_TRUE(kept);
+    constexpr std::uint32_t kReturn = 1;
+    const auto answer = [&](std::uint32_t code) {
+        g_layers.menu.Clear();
+        return AnswerReplaysPage(user.path(), code, kReturn);
+    };
+    // What the page shows: the clickable rows' codes, in order.
+    const auto codes = [] {
+        std::vector<std::uint32_t> shown;
+        for (std::size_t i = 0; i < g_layers.menu.size(); ++i)
+            if (auto* b = dynamic_cast<MenuButton*>(g_layers.menu.GetAt(i)); b && b->code) shown.push_back(b->code);
+        return shown;
+    };
+    const std::uint32_t e = kReplayEntryCode;
+
+    BuildReplaysPage(user.path(), 0, kReturn);
+    EXPECT_EQ(ReplaysListed(), 14u);
+    EXPECT_EQ(codes(), (std::vector<std::uint32_t>{e, e + 1, e + 2, e + 3, e + 4, e + 5, kReplayNextCode, kReturn}));
+    EXPECT_EQ(answer(kReplayPreviousCode).trace, "replays page 14 listed") << "nothing before the first page";
+    EXPECT_EQ(ReplaysPageStart(), 0u);
+    answer(kReplayNextCode);
+    answer(kReplayNextCode);
+    EXPECT_EQ(ReplaysPageStart(), 12u);
+    EXPECT_EQ(codes(), (std::vector<std::uint32_t>{e, e + 1, kReplayPreviousCode, kReturn}));
+    answer(kReplayNextCode);
+    EXPECT_EQ(ReplaysPageStart(), 12u) << "the last page does not wrap round";
+    answer(kReplayPreviousCode);
+    EXPECT_EQ(ReplaysPageStart(), 6u);
+
+    // The first entry of the first page is the newest: the kept one. Its page, then UNKEEP.
+    answer(kReplayPreviousCode);
+    EXPECT_EQ(answer(e).trace, "replays page 000014.z3r");
+    EXPECT_EQ(codes(), (std::vector<std::uint32_t>{kReplayWatchCode, kReplayUnkeepCode, kReplayDeleteCode, kReplayListCode}));
+    answer(kReplayUnkeepCode);
+    EXPECT_EQ(codes(), (std::vector<std::uint32_t>{kReplayConfirmCode, kReplayNoCode, kReplayChosenCode}));
+    EXPECT_TRUE(std::filesystem::exists(*kept)) << "nothing happens before YES";
+    answer(kReplayNoCode);
+    EXPECT_TRUE(std::filesystem::exists(*kept));
+    answer(kReplayUnkeepCode);
+    EXPECT_EQ(answer(kReplayConfirmCode).trace, "replays unkept 000014.z3r as 000014.z3r");
+    EXPECT_TRUE(std::filesystem::exists(user / "Replays/000014.z3r"));
+    EXPECT_EQ(codes(), (std::vector<std::uint32_t>{kReplayWatchCode, kReplayKeepCode, kReplayDeleteCode, kReplayListCode}));
+
+    answer(kReplayDeleteCode);
+    EXPECT_TRUE(std::filesystem::exists(user / "Replays/000014.z3r"));
+    EXPECT_EQ(answer(kReplayConfirmCode).trace, "replays deleted 000014.z3r");
+    EXPECT_FALSE(std::filesystem::exists(user / "Replays/000014.z3r"));
+    EXPECT_EQ(ReplaysListed(), 13u);
+    EXPECT_EQ(codes().front(), e) << "back on the list";
+
+    // WATCH hands the file over and builds no page: the menu leaves for the watch screen.
+    answer(e);
+    const ReplaysPageAnswer watch = answer(kReplayWatchCode);
+    ASSERT_TRUE(watch.watch);
+    EXPECT_EQ(watch.watch->filename(), "000013.z3r");
+    EXPECT_TRUE(codes().empty());
 }
 
 } // namespace

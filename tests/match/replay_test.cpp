@@ -172,6 +172,8 @@ TEST(ReplayTest, AnEndFromOutsideTheRulesIsKept) {
     replay.events.push_back({450, ReplayEventKind::ToggleComputer, 1, {}});
     replay.events.push_back({900, ReplayEventKind::EndNow, 0, {0, 1}});
     std::stable_sort(replay.events.begin(), replay.events.end(), [](const ReplayEvent& a, const ReplayEvent& b) { return a.frame < b.frame; });
+    // The events come in by hand after the recording: its hashes no longer hold from frame 450 on.
+    replay.checkpoints.clear();
     ReplayPlayer player(ThroughTheFile(replay));
     player.SeekTo(450);
     EXPECT_FALSE(player.Current().Board(2).isComputer) << "as the match traced frame 450";
@@ -182,6 +184,60 @@ TEST(ReplayTest, AnEndFromOutsideTheRulesIsKept) {
     EXPECT_TRUE(player.Current().matchOver);
     EXPECT_FALSE(player.Current().Board(1).won);
     EXPECT_TRUE(player.Current().Board(2).won);
+}
+
+// A file as the first format wrote it: no rules version after the game version, no checkpoints
+// before the checksum.
+std::vector<std::uint8_t> AsFirstFormat(const ReplayFile& r) {
+    std::vector<std::uint8_t> b = EncodeReplay(r);
+    const std::size_t checkpointBytes = 2 + 4 + 4 * r.checkpoints.size();
+    b.erase(b.end() - 4 - static_cast<std::ptrdiff_t>(checkpointBytes), b.end());
+    b.erase(b.begin() + replay_layout::kRulesVersion, b.begin() + replay_layout::kDate);
+    b[replay_layout::kFormat] = 1;
+    std::uint32_t h = 2166136261u;
+    for (std::uint8_t x : b) h = (h ^ x) * 16777619u;
+    for (int i = 0; i < 4; ++i) b.push_back(static_cast<std::uint8_t>(h >> (8 * i)));
+    return b;
+}
+
+// The watch keeps to the recording: where the rules play the match otherwise than they did when
+// it was made (another version's rules; here, presses changed behind the recorded hashes' back),
+// the player stops at the next checkpoint and says where, and the end does not claim the same
+// result.
+TEST(ReplayTest, APlayerStopsWhereTheMatchLeavesTheRecording) {
+    test::TempDir dir;
+    const Recorded match = Record(kMatches[1], dir);
+    const ReplayFile recorded = ThroughTheFile(match.result.replay);
+    ASSERT_EQ(recorded.checkpoints.size(), recorded.Frames() / kReplayCheckpointFrames);
+    ASSERT_GE(recorded.checkpoints.size(), 3u);
+
+    ReplayFile otherwise = recorded;
+    for (std::uint32_t f = 400; f < 700; f += 7) otherwise.presses[f] ^= 0x01;   // board 1's LEFT
+    ReplayPlayer player(otherwise);
+    player.SeekTo(otherwise.Frames());
+    EXPECT_EQ(player.LeftRecordingAt(), 2 * kReplayCheckpointFrames) << "the first checkpoint after frame 400";
+    EXPECT_EQ(player.FramesPlayed(), 2 * kReplayCheckpointFrames) << "nothing is played past it";
+    EXPECT_TRUE(player.AtEnd());
+    EXPECT_FALSE(player.MatchesRecording());
+    // Back before it, the match is the recorded one again.
+    player.SeekTo(kReplayCheckpointFrames);
+    EXPECT_EQ(player.LeftRecordingAt(), 0u);
+    EXPECT_EQ(HashMatchState(player.Current()), match.hashes[kReplayCheckpointFrames - 1]);
+}
+
+// A file of the first format still plays, frame for frame; its rules are unknown.
+TEST(ReplayTest, AFileOfTheFirstFormatStillPlays) {
+    test::TempDir dir;
+    const Recorded match = Record(kMatches[0], dir);
+    const ReplayReadResult read = DecodeReplay(AsFirstFormat(match.result.replay));
+    ASSERT_TRUE(read.replay) << read.error;
+    EXPECT_EQ(read.replay->rulesVersion, kUnknownRulesVersion);
+    EXPECT_TRUE(read.replay->checkpoints.empty());
+    ReplayPlayer player(*read.replay);
+    player.SeekTo(read.replay->Frames());
+    player.Settle();
+    EXPECT_TRUE(player.MatchesRecording());
+    EXPECT_EQ(HashMatchState(player.Current()), match.hashes.back());
 }
 
 ReplayFile SmallReplay() {
@@ -229,17 +285,17 @@ TEST(ReplayFileTest, BadFilesGiveAClearMessageAndNoReplay) {
     cases.push_back({"empty", {}, "not a Zandrel3 replay"});
     cases.push_back({"other magic", {'R', 'I', 'F', 'F', 1, 0, 0, 0, 0, 0}, "not a Zandrel3 replay"});
     auto other = good;
-    other[4] = 2;
-    cases.push_back({"other version", other, "format version 2"});
+    other[replay_layout::kFormat] = 3;
+    cases.push_back({"a later format", other, "format version 3"});
     cases.push_back({"truncated", {good.begin(), good.end() - 9}, "damaged or cut short"});
     auto flipped = good;
     flipped[good.size() / 2] ^= 0x40;
     cases.push_back({"damaged", flipped, "damaged or cut short"});
     auto character = good;
-    character[4 + 2 + 16 + 8 + 2] = 19;
+    character[replay_layout::kCharacters + 1] = 19;
     cases.push_back({"character out of range", withChecksum(character), "character 19"});
     auto arena = good;
-    arena[4 + 2 + 16 + 8 + 4] = 20;
+    arena[replay_layout::kArena] = 20;
     cases.push_back({"arena out of range", withChecksum(arena), "arena 20"});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -262,12 +318,12 @@ TEST(ReplayFolderTest, KeepsTheNewestFiftyAndEveryKeptOneAcrossRestarts) {
     test::TempDir user;
     ReplayFile r = SmallReplay();
     std::vector<std::filesystem::path> saved;
-    for (int i = 0; i < 5; ++i) saved.push_back(*SaveReplay(user.path(), r));
+    for (int i = 0; i < 5; ++i) saved.push_back(*SaveReplay(user.path(), r).path);
     const auto kept = KeepReplay(user.path(), saved[1]);
     ASSERT_TRUE(kept);
     EXPECT_EQ(kept->filename(), "000002.z3r");
     EXPECT_EQ(KeepReplay(user.path(), *kept), kept) << "keeping a kept replay again changes nothing";
-    for (int i = 0; i < 60; ++i) saved.push_back(*SaveReplay(user.path(), r));
+    for (int i = 0; i < 60; ++i) saved.push_back(*SaveReplay(user.path(), r).path);
 
     const std::vector<ReplayListEntry> list = ListReplays(user.path());
     ASSERT_EQ(list.size(), kRecentReplaysKept + 1);
@@ -284,7 +340,7 @@ TEST(ReplayFolderTest, KeepsTheNewestFiftyAndEveryKeptOneAcrossRestarts) {
     const std::vector<ReplayListEntry> again = ListReplays(user.path());
     EXPECT_FALSE(again.front().replay);
     EXPECT_FALSE(again.front().error.empty());
-    EXPECT_EQ(SaveReplay(user.path(), r)->filename(), "000067.z3r");
+    EXPECT_EQ(SaveReplay(user.path(), r).path->filename(), "000067.z3r");
 }
 
 // ---- Watching in the match scene ----

@@ -73,7 +73,8 @@ struct BufferCase {
 };
 
 using Outcome = EditBuffer::Outcome;
-constexpr EditRules kName{3, false, false};
+const EditRules kName{3, false, false};
+const EditRules kAddress{27, false, false, "000.000.000.000"};
 
 const BufferCase kBufferCases[] = {
     {"typing appends after the caret", kName, "", "AB", "AB", 1, Outcome::Editing},
@@ -99,6 +100,18 @@ const BufferCase kBufferCases[] = {
     {"an empty commit of a new entry stays empty", kName, "", "{RET}", "", -1, Outcome::Commit},
     {"ESCAPE restores the remembered text", kName, "XY", "{BACK}Q{ESC}", "XY", 1, Outcome::Cancel},
     {"other keys change nothing", kName, "AB", "{UP}{x00}", "AB", 1, Outcome::Editing},
+    // A field that still shows its default starts with all of it selected.
+    {"typing replaces the default", kAddress, "000.000.000.000", "127.0.0.1", "127.0.0.1", 8, Outcome::Editing},
+    {"a refused character keeps the selection", kAddress, "000.000.000.000", "#1", "1", 0, Outcome::Editing},
+    {"a key that does nothing here keeps the selection", kAddress, "000.000.000.000", "{UP}7", "7", 0, Outcome::Editing},
+    {"BACK clears the default", kAddress, "000.000.000.000", "{BACK}", "", -1, Outcome::Editing},
+    {"DELETE clears the default", kAddress, "000.000.000.000", "{DEL}9", "9", 0, Outcome::Editing},
+    {"END keeps the default and types after it", kAddress, "000.000.000.000", "{END}1", "000.000.000.0001", 15, Outcome::Editing},
+    {"HOME keeps the default and types before it", kAddress, "000.000.000.000", "{HOME}1", "1000.000.000.000", 0, Outcome::Editing},
+    {"LEFT drops the selection at the start", kAddress, "000.000.000.000", "{L}{DEL}", "00.000.000.000", -1, Outcome::Editing},
+    {"RETURN commits the default as it is", kAddress, "000.000.000.000", "{RET}", "000.000.000.000", 14, Outcome::Commit},
+    {"ESCAPE keeps the default", kAddress, "000.000.000.000", "12{ESC}", "000.000.000.000", 1, Outcome::Cancel},
+    {"a text of the player's own is not selected", kAddress, "10.0.0.1", "2", "10.0.0.12", 8, Outcome::Editing},
 };
 
 TEST(EditBufferTest, KeyRulesOfTextEntry) {

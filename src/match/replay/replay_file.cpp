@@ -8,7 +8,7 @@ namespace z3 {
 
 namespace {
 
-constexpr std::size_t kVersionField = 16;
+constexpr std::size_t kVersionField = replay_layout::kGameVersionBytes;
 constexpr std::size_t kEventBytes = 4 + 1 + 1 + 4;
 constexpr std::uint8_t kCharacterLimit = 19;
 constexpr std::uint8_t kArenaLimit = 20;
@@ -187,6 +187,7 @@ std::vector<std::uint8_t> EncodeReplay(const ReplayFile& r) {
     std::array<std::uint8_t, kVersionField> version{};
     std::copy_n(r.gameVersion.begin(), std::min(r.gameVersion.size(), kVersionField - 1), version.begin());
     out.insert(out.end(), version.begin(), version.end());
+    PutU32(out, r.rulesVersion);
     PutU64(out, r.date);
     out.push_back(r.gameType);
     out.push_back(static_cast<std::uint8_t>((r.network ? 1 : 0) | (r.demo ? 2 : 0) | (r.neutralMoods ? 4 : 0)));
@@ -225,6 +226,10 @@ std::vector<std::uint8_t> EncodeReplay(const ReplayFile& r) {
         out.push_back(e.board);
         out.insert(out.end(), e.data.begin(), e.data.end());
     }
+    PutU16(out, r.checkpointInterval);
+    const std::size_t checkpoints = std::min<std::size_t>(r.checkpoints.size(), r.Frames() / std::max<std::uint16_t>(r.checkpointInterval, 1));
+    PutU32(out, static_cast<std::uint32_t>(checkpoints));
+    for (std::size_t i = 0; i < checkpoints; ++i) PutU32(out, r.checkpoints[i]);
     PutU32(out, Checksum(out));
     return out;
 }
@@ -235,9 +240,9 @@ ReplayReadResult DecodeReplay(std::span<const std::uint8_t> bytes) {
     if (!in.Bytes(magic.data(), magic.size()) || magic != kReplayMagic) return Fail("not a Zandrel3 replay");
     std::uint16_t format = 0;
     if (!in.U16(format)) return Fail("the replay is cut short");
-    if (format != kReplayFormatVersion)
-        return Fail("replay of format version " + std::to_string(format) + "; this game plays version " +
-                    std::to_string(kReplayFormatVersion));
+    if (format < kReplayOldestFormatVersion || format > kReplayFormatVersion)
+        return Fail("replay of format version " + std::to_string(format) + "; this game plays versions " +
+                    std::to_string(kReplayOldestFormatVersion) + " to " + std::to_string(kReplayFormatVersion));
     // The checksum is checked before anything else is trusted: a damaged replay plays nothing.
     if (bytes.size() < 4 + 2 + 4) return Fail("the replay is cut short");
     ByteReader tail(bytes.data() + bytes.size() - 4, 4);
@@ -253,6 +258,7 @@ ReplayReadResult DecodeReplay(std::span<const std::uint8_t> bytes) {
     if (!body.Bytes(version.data(), version.size())) return cut();
     version.back() = 0;
     r.gameVersion = version.data();
+    if (format >= 2 && !body.U32(r.rulesVersion)) return cut();
     std::uint8_t flags = 0, computer = 0, takeEvery = 0, allBonus = 0, levelLimit = 0;
     if (!GetU64(body, r.date) || !body.U8(r.gameType) || !body.U8(flags) || !body.U8(r.characters[0]) ||
         !body.U8(r.characters[1]) || !body.U8(r.arena) || !body.U8(computer) || !body.U8(takeEvery) ||
@@ -312,6 +318,14 @@ ReplayReadResult DecodeReplay(std::span<const std::uint8_t> bytes) {
         e.kind = static_cast<ReplayEventKind>(kind);
         if (!ValidEvent(e, frames) || e.frame < lastFrame) return Fail("the replay is damaged: bad events");
         lastFrame = e.frame;
+    }
+    if (format >= 2) {
+        std::uint32_t count = 0;
+        if (!body.U16(r.checkpointInterval) || !body.U32(count)) return cut();
+        if (r.checkpointInterval == 0 || count > frames / r.checkpointInterval) return Fail("the replay is damaged: bad checkpoints");
+        if (count > body.Remaining() / 4) return cut();
+        r.checkpoints.resize(count);
+        for (std::uint32_t& c : r.checkpoints) body.U32(c);
     }
     if (body.Remaining() != 0) return Fail("the replay is damaged: unknown data at its end");
     return {std::move(r), {}};

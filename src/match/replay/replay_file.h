@@ -13,11 +13,41 @@
 namespace z3 {
 
 inline constexpr std::array<std::uint8_t, 4> kReplayMagic{'Z', '3', 'R', 'P'};
-inline constexpr std::uint16_t kReplayFormatVersion = 1;
+// 1: the first files, without the rules' version or checkpoints (still read: their rules are
+// unknown, so they count as made by another version). 2: the rules' version and the checkpoints.
+inline constexpr std::uint16_t kReplayFormatVersion = 2;
+inline constexpr std::uint16_t kReplayOldestFormatVersion = 1;
 // A match never runs this long; the bound keeps a damaged count from asking for gigabytes.
 inline constexpr std::uint32_t kReplayMaxFrames = 4'000'000;
 inline constexpr std::size_t kReplayMaxHeadAnimations = 32;
 inline constexpr std::size_t kReplayMaxEvents = 1'000'000;
+// Every this many frames the replay holds the low half of the rule state's hash, so that a watch
+// finds out within seconds (about five at 60 frames a second) when the rules play the match
+// otherwise than they did when it was made.
+inline constexpr std::uint16_t kReplayCheckpointFrames = 300;
+// Rules versions start at 1; format 1 files have none.
+inline constexpr std::uint32_t kUnknownRulesVersion = 0;
+
+// Where the header's fixed fields lie in a file of the current format (little-endian). The reader
+// and writer go field by field; these name the bytes for whoever reads a file by hand or damages
+// one in a test.
+namespace replay_layout {
+inline constexpr std::size_t kMagic = 0;
+inline constexpr std::size_t kFormat = kMagic + 4;
+inline constexpr std::size_t kGameVersion = kFormat + 2;
+inline constexpr std::size_t kGameVersionBytes = 16;
+inline constexpr std::size_t kRulesVersion = kGameVersion + kGameVersionBytes;   // format 2 on
+inline constexpr std::size_t kDate = kRulesVersion + 4;
+inline constexpr std::size_t kGameType = kDate + 8;
+inline constexpr std::size_t kFlags = kGameType + 1;
+inline constexpr std::size_t kCharacters = kFlags + 1;
+inline constexpr std::size_t kArena = kCharacters + 2;
+// Then: computer flags, take-every-bonus flags, game level, start speed, all bonus, level limit
+// (one byte each), seed and both carried scores (four each), then the head animations.
+inline constexpr std::size_t kHeads = kArena + 1 + 6 + 3 * 4;
+static_assert(kFormat == 4 && kGameVersion == 6 && kRulesVersion == 22 && kDate == 26 && kCharacters == 36 &&
+              kArena == 38 && kHeads == 57);
+} // namespace replay_layout
 
 // The head animations of one board's character as the match was played with them.
 struct ReplayHeads {
@@ -59,6 +89,7 @@ struct ReplayResult {
 struct ReplayFile {
     // 1. Where and when it was made.
     std::string gameVersion;                     // at most 15 characters
+    std::uint32_t rulesVersion = kUnknownRulesVersion;   // kRulesVersion of the game that made it
     std::uint64_t date = 0;                      // seconds since 1970, UTC
     std::uint8_t gameType = 0;                   // the game mode of the match
     bool network = false;
@@ -81,6 +112,10 @@ struct ReplayFile {
     std::vector<std::uint16_t> deltas;
     std::vector<std::uint8_t> presses;
     std::vector<ReplayEvent> events;
+    // The low half of the rule state's hash after frames interval, 2 interval, ... (as many as the
+    // recorder took: a match played ahead of the opponent's presses may give none).
+    std::uint16_t checkpointInterval = kReplayCheckpointFrames;
+    std::vector<std::uint32_t> checkpoints;
     // 4. How it ended.
     ReplayResult result;
 
@@ -95,7 +130,7 @@ struct ReplayReadResult {
     std::optional<ReplayFile> replay;   // nullopt: `error` says why, in the player's words
     std::string error;
 };
-// Every value is checked: another format version, a damaged or truncated file, a character or an
+// Every value is checked: a format version this game does not read, a damaged or truncated file, a character or an
 // arena out of range all give an error and no replay.
 ReplayReadResult DecodeReplay(std::span<const std::uint8_t> bytes);
 

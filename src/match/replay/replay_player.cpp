@@ -70,6 +70,7 @@ void ReplayPlayer::Restart() {
     frame_ = 0;
     elapsedMs_ = 0;
     nextEvent_ = 0;
+    leftAt_ = 0;
     unsettled_ = true;
 }
 
@@ -119,7 +120,15 @@ bool ReplayPlayer::Step() {
     frame_ = frame;
     elapsedMs_ += delta;
     unsettled_ = true;
+    CheckPoint();
     return true;
+}
+
+void ReplayPlayer::CheckPoint() {
+    const std::uint32_t interval = replay_.checkpointInterval;
+    if (interval == 0 || frame_ % interval != 0) return;
+    const std::size_t i = frame_ / interval - 1;
+    if (i < replay_.checkpoints.size() && static_cast<std::uint32_t>(HashMatchState(*match_)) != replay_.checkpoints[i]) leftAt_ = frame_;
 }
 
 bool ReplayPlayer::SeekTo(std::uint32_t frame) {
@@ -154,6 +163,6 @@ std::uint32_t ReplayPlayer::FrameAtMs(std::uint64_t ms) const {
     return replay_.Frames();
 }
 
-bool ReplayPlayer::MatchesRecording() const { return HashMatchState(*match_) == replay_.result.finalHash; }
+bool ReplayPlayer::MatchesRecording() const { return leftAt_ == 0 && HashMatchState(*match_) == replay_.result.finalHash; }
 
 } // namespace z3

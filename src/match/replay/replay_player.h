@@ -31,7 +31,12 @@ public:
     // behind. True when it went back to the start.
     bool SeekTo(std::uint32_t frame);
 
-    bool AtEnd() const { return frame_ >= replay_.Frames(); }
+    // Every frame played, or the match left the recording (below): nothing more to play.
+    bool AtEnd() const { return frame_ >= replay_.Frames() || leftAt_ != 0; }
+    // The frame whose checkpoint the match did not reach (0 while it keeps to the recording): the
+    // rules played it otherwise than those that made it, somewhere in the frames before. What
+    // follows would be another match, so the player plays no further.
+    std::uint32_t LeftRecordingAt() const { return leftAt_; }
     std::uint32_t FramesPlayed() const { return frame_; }
     std::uint64_t ElapsedMs() const { return elapsedMs_; }
     // The frame count at which `ms` of the match have passed (the last frame when beyond).
@@ -45,6 +50,7 @@ public:
 private:
     void ApplyEventsBefore(std::uint32_t frame);
     void ApplyEventsAfter(std::uint32_t frame);
+    void CheckPoint();
     static void PlanAnew(void* user, PlayerBoard& board);
     static void CpuStep(void* user, PlayerBoard& board);
 
@@ -55,6 +61,7 @@ private:
     std::uint32_t frame_ = 0;
     std::uint64_t elapsedMs_ = 0;
     std::size_t nextEvent_ = 0;
+    std::uint32_t leftAt_ = 0;
     bool unsettled_ = false;
     std::array<const ReplayEvent*, 2> aim_{};
 };

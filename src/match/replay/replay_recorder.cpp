@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "match/replay/rules_version.h"
 #include "match/rules/state_hash.h"
 
 namespace z3 {
@@ -15,6 +16,7 @@ ActionPresses PressesTaken(const ActionPresses& before, const ActionPresses& aft
 
 ReplayFile ReplayHeaderFor(const MatchSetup& setup, std::uint32_t seed) {
     ReplayFile r;
+    r.rulesVersion = kRulesVersion;
     r.network = setup.network;
     for (std::size_t i = 0; i < 2; ++i) {
         r.characters[i] = static_cast<std::uint8_t>(std::clamp(setup.characters[i], 0, 255));
@@ -38,6 +40,8 @@ void ReplayRecorder::Begin(ReplayFile header) {
     replay_.deltas.clear();
     replay_.presses.clear();
     replay_.events.clear();
+    replay_.checkpointInterval = kReplayCheckpointFrames;
+    replay_.checkpoints.clear();
     recording_ = true;
     // A fresh plan aims at its first column with nothing seen; only changes are written.
     aimColumn_ = {2, 2};
@@ -78,6 +82,15 @@ void ReplayRecorder::AfterFrame(const Match& match) {
     }
     rulesMatchOver_ = match.matchOver;
     rulesWon_ = {match.boards[0].won, match.boards[1].won};
+    FrameHash(HashMatchState(match));
+}
+
+void ReplayRecorder::FrameHash(std::uint64_t hash) {
+    if (!recording_) return;
+    const std::size_t frame = replay_.deltas.size();
+    // A checkpoint missed (a frame without its hash) ends them: they stay in step with the frames.
+    if (frame % replay_.checkpointInterval != 0 || frame / replay_.checkpointInterval != replay_.checkpoints.size() + 1) return;
+    replay_.checkpoints.push_back(static_cast<std::uint32_t>(hash));
 }
 
 void ReplayRecorder::ToggleComputer(int playerNumber, std::uint32_t afterFrame) {

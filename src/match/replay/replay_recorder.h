@@ -19,6 +19,8 @@ ReplayFile ReplayHeaderFor(const MatchSetup& setup, std::uint32_t seed);
 // machine and a headless run record the same thing for the same match:
 //   Frame(delta, presses)  before each Match::Update, with the presses both boards took for it
 //   AfterFrame(match)      after it
+//   FrameHash(hash)        instead of AfterFrame where only the frame's state hash is at hand (a
+//                          match played ahead of the opponent's presses, on its confirmed frames)
 //   ToggleComputer(...)    when the tester's key hands a board over, after the frame
 //   Finish(match)          once the match is over; an end the rules did not make is kept too
 class ReplayRecorder {
@@ -27,6 +29,7 @@ public:
     bool Recording() const { return recording_; }
     void Frame(std::uint32_t delta, const std::array<ActionPresses, 2>& presses);
     void AfterFrame(const Match& match);
+    void FrameHash(std::uint64_t hash);
     void ToggleComputer(int playerNumber, std::uint32_t afterFrame);
     ReplayFile Finish(const Match& match);
     // Drops what was recorded (a match left without a result).
