@@ -42,6 +42,13 @@ FramePlace PlaceFrame(const AtlasLayout& layout, std::uint32_t index);
 // adjacent tiles filter into each other.
 std::vector<std::uint32_t> PackAtlasPixels(const AtlasLayout& layout, const ImageList& frames, bool joinSeams = false);
 
+// The texture of one tile of a larger picture: the rectangle of the layout's frame size at
+// (x0, y0) of `picture`, in border mode, its border taken from the picture around it. A magnified
+// or shrunk tile filters across its edge into the texels its neighbour shows there, so tiles drawn
+// side by side show the picture as one texture would. Where the picture ends, the border is the
+// frame's own edge, transparent, as around any single texture.
+std::vector<std::uint32_t> PackTilePixels(const AtlasLayout& layout, const Image& picture, std::uint32_t x0, std::uint32_t y0);
+
 // A pixel of any image layout as 0xAARRGGBB (grey and 24-bit pictures opaque).
 std::uint32_t PixelArgb(const Image& image, std::uint32_t x, std::uint32_t y);
 

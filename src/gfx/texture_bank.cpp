@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <span>
 
 #include "data/package_file.h"
 #include "gfx/graphics_device.h"
@@ -111,27 +112,40 @@ std::optional<Image> CopyRect(const Image& image, std::uint32_t x0, std::uint32_
     return out;
 }
 
+// Registers a texture of the layout's size holding `pixels` under `name`.
+TextureEntry* RegisterTexture(const std::string& name, const AtlasLayout& layout, std::uint32_t frameCount,
+                              std::span<const std::uint32_t> pixels, bool dynamic) {
+    GfxBackend& backend = *g_gfx.backend;
+    auto entry = std::make_unique<TextureEntry>();
+    entry->texture = TextureHandle(backend.CreateTexture(layout.texWidth, layout.texHeight, dynamic));
+    if (!entry->texture) return nullptr;
+    if (!backend.WriteTexture(entry->texture.get(), pixels)) return nullptr;
+    entry->texWidth = static_cast<std::uint16_t>(layout.texWidth);
+    entry->texHeight = static_cast<std::uint16_t>(layout.texHeight);
+    entry->frameCount = static_cast<std::uint16_t>(frameCount);
+    entry->frameWidth = static_cast<std::uint16_t>(layout.frameWidth);
+    entry->frameHeight = static_cast<std::uint16_t>(layout.frameHeight);
+    entry->borderMode = layout.mode;
+    entry->name = name;
+    entry->dynamic = dynamic;
+    return g_texturePool.Insert(name, std::move(entry));
+}
+
+std::optional<AtlasLayout> LayoutFor(std::uint32_t frameWidth, std::uint32_t frameHeight, std::size_t frameCount,
+                                     bool borderRequest) {
+    GfxBackend& backend = *g_gfx.backend;
+    return ChooseAtlasLayout(frameWidth, frameHeight, static_cast<std::uint32_t>(frameCount), borderRequest,
+                             [&](std::uint32_t w, std::uint32_t h) { return backend.AcceptsTextureSize(w, h); });
+}
+
 TextureEntry* BuildAtlasWith(const std::string& name, const ImageList& frames, bool borderRequest, bool dynamic,
                              bool joinSeams) {
     g_imageListBank.Erase(name);
     if (!g_gfx.backend || frames.empty() || frames.size() > 0xFFFF) return nullptr;
-    GfxBackend& backend = *g_gfx.backend;
-    auto layout = ChooseAtlasLayout(frames[0].width, frames[0].height, static_cast<std::uint32_t>(frames.size()), borderRequest,
-                                    [&](std::uint32_t w, std::uint32_t h) { return backend.AcceptsTextureSize(w, h); });
+    auto layout = LayoutFor(frames[0].width, frames[0].height, frames.size(), borderRequest);
     if (!layout) return nullptr;
-    auto entry = std::make_unique<TextureEntry>();
-    entry->texture = TextureHandle(backend.CreateTexture(layout->texWidth, layout->texHeight, dynamic));
-    if (!entry->texture) return nullptr;
-    if (!backend.WriteTexture(entry->texture.get(), PackAtlasPixels(*layout, frames, joinSeams))) return nullptr;
-    entry->texWidth = static_cast<std::uint16_t>(layout->texWidth);
-    entry->texHeight = static_cast<std::uint16_t>(layout->texHeight);
-    entry->frameCount = static_cast<std::uint16_t>(frames.size());
-    entry->frameWidth = static_cast<std::uint16_t>(layout->frameWidth);
-    entry->frameHeight = static_cast<std::uint16_t>(layout->frameHeight);
-    entry->borderMode = layout->mode;
-    entry->name = name;
-    entry->dynamic = dynamic;
-    return g_texturePool.Insert(name, std::move(entry));
+    return RegisterTexture(name, *layout, static_cast<std::uint32_t>(frames.size()),
+                           PackAtlasPixels(*layout, frames, joinSeams), dynamic);
 }
 
 // The frames of a sheet: the whole picture for a single frame without a size, else the grid.
@@ -233,19 +247,15 @@ bool MakeGreyTexture(TextureEntry& entry) {
 
 std::uint32_t LoadTiledImage(const Image& image, const std::string& baseName) {
     constexpr std::uint32_t kTile = 254;
-    if (image.empty()) return 0;
+    if (image.empty() || !g_gfx.backend) return 0;
     const std::uint32_t columns = (image.width + kTile - 1) / kTile, rows = (image.height + kTile - 1) / kTile;
     std::uint32_t made = 0;
     for (std::uint32_t t = 0; t < columns * rows; ++t) {
         const std::uint32_t x = kTile * (t % columns), y = kTile * (t / columns);
-        auto tile = CopyRect(image, x, y, std::min(kTile, image.width - x), std::min(kTile, image.height - y));
-        if (!tile) continue;
-        char suffix[16];
-        std::snprintf(suffix, sizeof suffix, "%lu", static_cast<unsigned long>(t));
-        const std::string name = baseName + suffix;
-        ImageList frames;
-        frames.push_back(std::move(*tile));
-        if (!BuildAtlas(name, frames, true, false)) continue;
+        const std::string name = baseName + std::to_string(t);
+        g_imageListBank.Erase(name);
+        auto layout = LayoutFor(std::min(kTile, image.width - x), std::min(kTile, image.height - y), 1, true);
+        if (!layout || !RegisterTexture(name, *layout, 1, PackTilePixels(*layout, image, x, y), false)) continue;
         if (!CreateSpriteMesh(name, name, SpriteMeshOptions{})) continue;
         RegisterSpriteGroup(name, name, 1, 0);
         ++made;

@@ -109,7 +109,9 @@ TextureEntry* BuildAtlas(const std::string& name, const ImageList& frames, bool 
 // The grey copy of an entry's texture, for the grey colour modes.
 bool MakeGreyTexture(TextureEntry& entry);
 // Backgrounds larger than one texture: tiles of at most 254 x 254, each its own bordered atlas
-// and sprite group named base name + tile number. Returns the number of tiles made.
+// and sprite group named base name + tile number, row by row. A tile's border holds the pixels of
+// the picture around it (PackTilePixels), so that tiles drawn side by side at any scale join
+// without a seam. Returns the number of tiles made.
 std::uint32_t LoadTiledImage(const Image& image, const std::string& baseName);
 
 SpriteGroup* RegisterSpriteGroup(const std::string& groupName, const std::string& textureName, std::int32_t frameCount,

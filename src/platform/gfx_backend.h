@@ -160,14 +160,17 @@ protected:
     BackendCounters counters_;
 };
 
-// The OpenGL 3.3 core backend on the game window; null when no such context can be made.
-std::unique_ptr<GfxBackend> CreateGlBackend(SDL_Window* window);
-// The bookkeeping-only backend with a back buffer of the given size.
-std::unique_ptr<GfxBackend> CreateNullBackend(std::uint32_t width, std::uint32_t height);
-
 // Textures are square powers of two up to this side on every backend: the engine packs atlases
 // for it and keeps old hardware's limit.
 constexpr std::uint32_t kMaxTextureSide = 256;
+
+// The OpenGL 3.3 core backend on the game window; null when no such context can be made. The game
+// keeps the engine's texture limit; a pixel test lifts it to draw a reference picture from one
+// texture.
+std::unique_ptr<GfxBackend> CreateGlBackend(SDL_Window* window, std::uint32_t maxTextureSide = kMaxTextureSide);
+// The bookkeeping-only backend with a back buffer of the given size.
+std::unique_ptr<GfxBackend> CreateNullBackend(std::uint32_t width, std::uint32_t height);
+
 constexpr bool IsPowerOfTwo(std::uint32_t v) { return v != 0 && (v & (v - 1)) == 0; }
 
 // The matrix helpers of the engine: left-handed, depth 0 to 1.
