@@ -128,11 +128,12 @@ AtlasLayout LayoutOfEntry(const TextureEntry& e) {
     AtlasLayout l;
     l.texWidth = e.texWidth;
     l.texHeight = e.texHeight;
-    l.frameWidth = e.frameWidth;
-    l.frameHeight = e.frameHeight;
+    l.detail = e.detail;
+    l.frameWidth = std::uint32_t{e.frameWidth} * e.detail;
+    l.frameHeight = std::uint32_t{e.frameHeight} * e.detail;
     l.mode = e.borderMode;
-    l.columns = AtlasColumns(e.borderMode, e.texWidth, e.frameWidth);
-    l.rows = AtlasColumns(e.borderMode, e.texHeight, e.frameHeight);
+    l.columns = AtlasColumns(e.borderMode, e.texWidth, l.frameWidth);
+    l.rows = AtlasColumns(e.borderMode, e.texHeight, l.frameHeight);
     return l;
 }
 

@@ -12,11 +12,15 @@ namespace z3 {
 // the frame's own edge pixels (transparent) so that filtering never reaches a neighbour.
 enum class BorderMode : std::uint16_t { None = 0, Gap = 1, Border = 2 };
 
+// Sizes in texels. `detail` is how many texels a unit of the 640 x 480 screen has each way: 2 for
+// the sharper pictures of a window at least twice the screen, whose frames keep their size in
+// units.
 struct AtlasLayout {
     std::uint32_t texWidth = 0, texHeight = 0;
     std::uint32_t frameWidth = 0, frameHeight = 0;
     std::uint32_t columns = 0, rows = 0;
     BorderMode mode = BorderMode::None;
+    std::uint32_t detail = 1;
 };
 
 struct FramePlace {

@@ -103,6 +103,12 @@ public:
     virtual bool ResizeBackBuffer(std::uint32_t width, std::uint32_t height) = 0;
     virtual bool SetVSync(bool on) = 0;
     virtual void SetViewport(const GfxViewport& viewport) = 0;
+    // The screen the game draws for inside the viewport (640 x 480), until the next SetViewport
+    // (which takes the viewport's own pixels). Drawing is moved by half of its pixel, which the
+    // half pixel of the world matrices takes back: at every window scale a frame drawn at its
+    // size on whole units has its texel centres where a screen pixel's are at 1x, and a picture of
+    // twice the detail in a window twice the size shows each texel on a pixel of its own.
+    virtual void SetPixelGrid(std::uint32_t width, std::uint32_t height) = 0;
     // Clears the current viewport's rectangle of the back buffer.
     virtual void Clear(std::uint32_t argb, std::uint8_t stencil) = 0;
     virtual bool BeginScene() = 0;

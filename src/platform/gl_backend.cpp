@@ -131,6 +131,12 @@ public:
         dirty_ = true;
     }
 
+    void SetPixelGrid(std::uint32_t w, std::uint32_t h) override {
+        if (w == 0 || h == 0) return;
+        pixelShift_ = {1.0f / static_cast<float>(w), -1.0f / static_cast<float>(h)};
+        dirty_ = true;
+    }
+
     void Clear(std::uint32_t argb, std::uint8_t stencil) override {
         glm::vec4 c = UnpackArgb(argb);
         glEnable(GL_SCISSOR_TEST);

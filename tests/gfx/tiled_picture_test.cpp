@@ -159,5 +159,44 @@ TEST_F(TiledPictureTest, TilesJoinAsOneTextureAtEveryWindowScale) {
     }
 }
 
+// The sharper pictures of a window twice the screen: a picture of twice the detail keeps its size
+// in units, and at 2x each of its texels lands on a screen pixel of its own, as sharp as the
+// picture is, tiles and all.
+TEST_F(TiledPictureTest, APictureOfTwiceTheDetailShowsEachTexelOnItsOwnPixel) {
+    const Image picture = SeamPicture(); // 600 x 300 texels: 300 x 150 units
+    ASSERT_EQ(LoadTiledImage(picture, "FINE", 2), 6u);
+    NotifyResized(1280, 960);
+    const Image shot = Shot([&] {
+        std::uint32_t x = 0, y = 0;
+        for (int t = 0; t < 6; ++t) {
+            const std::string name = "FINE" + std::to_string(t);
+            const TextureEntry* e = FindTexture(name);
+            ASSERT_NE(e, nullptr) << name;
+            EXPECT_EQ(e->detail, 2) << name;
+            DrawAt(name, 20.0f + static_cast<float>(x), 90.0f + static_cast<float>(y));
+            x += e->frameWidth;
+            if (EndsTileRow(*e)) {
+                x = 0;
+                y += e->frameHeight;
+            }
+        }
+        EXPECT_EQ(y, kHeight / 2) << "the tiles cover 150 units down";
+    });
+    ASSERT_EQ(shot.width, 1280u);
+    int worst = 0, worstX = 0, worstY = 0;
+    for (std::uint32_t ty = 0; ty < kHeight; ++ty) {
+        for (std::uint32_t tx = 0; tx < kWidth; ++tx) {
+            const std::uint32_t a = shot.Pixel32(40 + tx, 180 + ty), b = picture.Pixel32(tx, ty);
+            for (int shift : {16, 8, 0}) {
+                const int d = std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF));
+                if (d > worst) worst = d, worstX = static_cast<int>(tx), worstY = static_cast<int>(ty);
+            }
+        }
+    }
+    EXPECT_LE(worst, 1) << "texel (" << worstX << ", " << worstY << ")";
+    EXPECT_EQ(shot.Pixel32(39, 300) & 0xFFFFFFu, 0u) << "nothing left of the picture's 20 units";
+    EXPECT_EQ(shot.Pixel32(40 + kWidth, 300) & 0xFFFFFFu, 0u) << "nothing right of its 300 units";
+}
+
 } // namespace
 } // namespace z3
