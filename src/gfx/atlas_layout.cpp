@@ -102,15 +102,38 @@ std::vector<std::uint32_t> PackAtlasPixels(const AtlasLayout& l, const ImageList
     return out;
 }
 
+std::vector<std::uint32_t> PackTilePixels(const AtlasLayout& l, const Image& picture, std::uint32_t x0, std::uint32_t y0) {
+    std::vector<std::uint32_t> out(std::size_t{l.texWidth} * l.texHeight, 0);
+    if (l.mode != BorderMode::Border || picture.width == 0 || picture.height == 0) return out;
+    const FramePlace p = PlaceFrame(l, 0);
+    // The frame and its one-texel border, in picture coordinates.
+    const std::int64_t left = std::int64_t{x0} - 1, top = std::int64_t{y0} - 1;
+    const std::int64_t right = std::int64_t{x0} + l.frameWidth, bottom = std::int64_t{y0} + l.frameHeight;
+    for (std::int64_t y = top; y <= bottom; ++y) {
+        for (std::int64_t x = left; x <= right; ++x) {
+            const std::int64_t tx = p.x + (x - x0), ty = p.y + (y - y0);
+            if (tx < 0 || ty < 0 || tx >= l.texWidth || ty >= l.texHeight) continue;
+            const bool inPicture = x >= 0 && y >= 0 && x < picture.width && y < picture.height;
+            const auto cx = static_cast<std::uint32_t>(std::clamp<std::int64_t>(x, 0, picture.width - 1));
+            const auto cy = static_cast<std::uint32_t>(std::clamp<std::int64_t>(y, 0, picture.height - 1));
+            std::uint32_t argb = PixelArgb(picture, cx, cy);
+            if (!inPicture) argb &= 0x00FFFFFFu;
+            out[static_cast<std::size_t>(ty) * l.texWidth + static_cast<std::size_t>(tx)] = argb;
+        }
+    }
+    return out;
+}
+
 AtlasLayout LayoutOfEntry(const TextureEntry& e) {
     AtlasLayout l;
     l.texWidth = e.texWidth;
     l.texHeight = e.texHeight;
-    l.frameWidth = e.frameWidth;
-    l.frameHeight = e.frameHeight;
+    l.detail = e.detail;
+    l.frameWidth = std::uint32_t{e.frameWidth} * e.detail;
+    l.frameHeight = std::uint32_t{e.frameHeight} * e.detail;
     l.mode = e.borderMode;
-    l.columns = AtlasColumns(e.borderMode, e.texWidth, e.frameWidth);
-    l.rows = AtlasColumns(e.borderMode, e.texHeight, e.frameHeight);
+    l.columns = AtlasColumns(e.borderMode, e.texWidth, l.frameWidth);
+    l.rows = AtlasColumns(e.borderMode, e.texHeight, l.frameHeight);
     return l;
 }
 

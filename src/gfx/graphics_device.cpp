@@ -98,6 +98,8 @@ void SetupViewportsAndStates() {
     g_gfx.gameViewport = g_gfx.windowed ? FitFourThree(g_gfx.backBufferW, g_gfx.backBufferH)
                                         : GameViewportFor(g_gfx.backBufferW, g_gfx.backBufferH, g_gfx.addBorders,
                                                           g_gfx.modeAspect, g_gfx.desktopAspect);
+    const bool twice = g_gfx.gameViewport.width >= 2u * g_gfx.screenW && g_gfx.gameViewport.height >= 2u * g_gfx.screenH;
+    g_gfx.pictureDetail = twice ? 2 : 1;
     b.SetViewport(g_gfx.fullViewport);
 }
 
@@ -139,6 +141,7 @@ void RenderFrame(const std::function<void()>& draw) {
     b.SetViewport(g_gfx.fullViewport);
     b.Clear(0xFF000000u, 0);
     b.SetViewport(g_gfx.gameViewport);
+    b.SetPixelGrid(g_gfx.screenW, g_gfx.screenH);
     if (!b.BeginScene()) return;
     b.SetSampler(g_gfx.bilinearAllowed ? TextureFilter::Linear : TextureFilter::Point);
     b.SetCull(CullMode::CounterClockwise);

@@ -40,6 +40,9 @@ struct GraphicsDevice {
     std::uint32_t backBufferH = 0;
     GfxViewport fullViewport;
     GfxViewport gameViewport;
+    // Texels a unit of the screen for the pictures loaded from now on: 2 where the game area is at
+    // least twice the screen each way and the pack has the picture at that detail (texture_bank.h).
+    std::uint32_t pictureDetail = 1;
     bool bilinearAllowed = true;
     bool alphaTestAllowed = true;
     // Last set by the scene camera: `projection` is its view x projection, `view` its projection

@@ -83,7 +83,7 @@ void EmitQuad(std::vector<TexturedVertex>& out, const Corner& tl, const Corner& 
 bool CreateSpriteMesh(const std::string& meshName, const std::string& textureName, const SpriteMeshOptions& o) {
     const TextureEntry* entry = FindTexture(textureName);
     if (!entry || entry->frameCount == 0 || entry->texWidth == 0 || entry->texHeight == 0) return false;
-    const float fw = entry->frameWidth, fh = entry->frameHeight;
+    const float fw = entry->frameWidth, fh = entry->frameHeight; // units
     const float ax = o.centred ? static_cast<float>(entry->frameWidth / 2) : static_cast<float>(o.anchorX);
     const float ay = o.centred ? static_cast<float>(entry->frameHeight / 2) : static_cast<float>(o.anchorY);
     const bool list = o.listForm || o.fourfold; // a strip cannot carry several quads in one draw
@@ -92,8 +92,9 @@ bool CreateSpriteMesh(const std::string& meshName, const std::string& textureNam
     std::vector<TexturedVertex> vertices;
     for (std::uint32_t i = 0; i < entry->frameCount; ++i) {
         const FramePlace place = PlaceFrame(layout, i);
-        float u0 = static_cast<float>(place.x) / entry->texWidth, u1 = (static_cast<float>(place.x) + fw) / entry->texWidth;
-        float v0 = static_cast<float>(place.y) / entry->texHeight, v1 = (static_cast<float>(place.y) + fh) / entry->texHeight;
+        const float tw = static_cast<float>(layout.frameWidth), th = static_cast<float>(layout.frameHeight); // texels
+        float u0 = static_cast<float>(place.x) / entry->texWidth, u1 = (static_cast<float>(place.x) + tw) / entry->texWidth;
+        float v0 = static_cast<float>(place.y) / entry->texHeight, v1 = (static_cast<float>(place.y) + th) / entry->texHeight;
         for (int variant = 0; variant < 4; ++variant) {
             float ul = variant & 1 ? u1 : u0, ur = variant & 1 ? u0 : u1;
             float vt = variant & 2 ? v1 : v0, vb = variant & 2 ? v0 : v1;
@@ -205,7 +206,8 @@ bool TrimSpriteMesh(const std::string& meshName, TrimShape shape) {
     const std::vector<std::uint32_t> pixels = g_gfx.backend->ReadTexture(entry->texture.get());
     if (pixels.size() != std::size_t{entry->texWidth} * entry->texHeight) return false;
 
-    const std::uint32_t fw = entry->frameWidth, fh = entry->frameHeight;
+    const std::uint32_t fw = layout.frameWidth, fh = layout.frameHeight; // texels
+    const float unitsPerTexel = 1.0f / static_cast<float>(layout.detail);
     const TexelView view{pixels, entry->texWidth, entry->texHeight};
     std::vector<std::vector<TexelPoint>> triangles; // per frame
     std::size_t most = 3; // vertices per frame; frames with fewer fill up with empty triangles
@@ -233,7 +235,7 @@ bool TrimSpriteMesh(const std::string& meshName, TrimShape shape) {
             const bool flipX = variant & 1, flipY = variant & 2;
             const auto vertex = [&](const TexelPoint& p) {
                 const std::uint32_t px = flipX ? fw - p.x : p.x, py = flipY ? fh - p.y : p.y;
-                return Vertex({left + static_cast<float>(px), top - static_cast<float>(py),
+                return Vertex({left + static_cast<float>(px) * unitsPerTexel, top - static_cast<float>(py) * unitsPerTexel,
                                static_cast<float>(place.x + p.x) / tw, static_cast<float>(place.y + p.y) / th});
             };
             const std::vector<TexelPoint>& points = triangles[i];

@@ -13,7 +13,8 @@ TextMesh* CreateTextMesh(const std::string& meshName, const std::string& texture
 
 std::vector<TexturedVertex> LayOutText(const AtlasLayout& atlas, std::span<const std::int32_t> frames,
                                        const TextLayoutOptions& o) {
-    const float w = float(atlas.frameWidth), h = float(atlas.frameHeight);
+    // Glyphs keep their size in units whatever the detail of their texels.
+    const float w = float(atlas.frameWidth) / float(std::max(atlas.detail, 1u)), h = float(atlas.frameHeight) / float(std::max(atlas.detail, 1u));
     const float texW = float(std::max(atlas.texWidth, 1u)), texH = float(std::max(atlas.texHeight, 1u));
     float total = 0.0f;
     std::size_t glyphs = 0;

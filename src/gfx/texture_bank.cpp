@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <span>
 
 #include "data/package_file.h"
 #include "gfx/graphics_device.h"
@@ -111,27 +112,48 @@ std::optional<Image> CopyRect(const Image& image, std::uint32_t x0, std::uint32_
     return out;
 }
 
-TextureEntry* BuildAtlasWith(const std::string& name, const ImageList& frames, bool borderRequest, bool dynamic,
-                             bool joinSeams) {
-    g_imageListBank.Erase(name);
-    if (!g_gfx.backend || frames.empty() || frames.size() > 0xFFFF) return nullptr;
+// Registers a texture of the layout's size holding `pixels` under `name`.
+// The layout's frames are `detail` texels a unit.
+TextureEntry* RegisterTexture(const std::string& name, const AtlasLayout& layout, std::uint32_t frameCount,
+                              std::span<const std::uint32_t> pixels, bool dynamic, std::uint32_t detail = 1) {
     GfxBackend& backend = *g_gfx.backend;
-    auto layout = ChooseAtlasLayout(frames[0].width, frames[0].height, static_cast<std::uint32_t>(frames.size()), borderRequest,
-                                    [&](std::uint32_t w, std::uint32_t h) { return backend.AcceptsTextureSize(w, h); });
-    if (!layout) return nullptr;
     auto entry = std::make_unique<TextureEntry>();
-    entry->texture = TextureHandle(backend.CreateTexture(layout->texWidth, layout->texHeight, dynamic));
+    entry->texture = TextureHandle(backend.CreateTexture(layout.texWidth, layout.texHeight, dynamic));
     if (!entry->texture) return nullptr;
-    if (!backend.WriteTexture(entry->texture.get(), PackAtlasPixels(*layout, frames, joinSeams))) return nullptr;
-    entry->texWidth = static_cast<std::uint16_t>(layout->texWidth);
-    entry->texHeight = static_cast<std::uint16_t>(layout->texHeight);
-    entry->frameCount = static_cast<std::uint16_t>(frames.size());
-    entry->frameWidth = static_cast<std::uint16_t>(layout->frameWidth);
-    entry->frameHeight = static_cast<std::uint16_t>(layout->frameHeight);
-    entry->borderMode = layout->mode;
+    if (!backend.WriteTexture(entry->texture.get(), pixels)) return nullptr;
+    entry->texWidth = static_cast<std::uint16_t>(layout.texWidth);
+    entry->texHeight = static_cast<std::uint16_t>(layout.texHeight);
+    entry->frameCount = static_cast<std::uint16_t>(frameCount);
+    entry->frameWidth = static_cast<std::uint16_t>(layout.frameWidth / detail);
+    entry->frameHeight = static_cast<std::uint16_t>(layout.frameHeight / detail);
+    entry->detail = static_cast<std::uint8_t>(detail);
+    entry->borderMode = layout.mode;
     entry->name = name;
     entry->dynamic = dynamic;
     return g_texturePool.Insert(name, std::move(entry));
+}
+
+std::optional<AtlasLayout> LayoutFor(std::uint32_t frameWidth, std::uint32_t frameHeight, std::size_t frameCount,
+                                     bool borderRequest) {
+    GfxBackend& backend = *g_gfx.backend;
+    return ChooseAtlasLayout(frameWidth, frameHeight, static_cast<std::uint32_t>(frameCount), borderRequest,
+                             [&](std::uint32_t w, std::uint32_t h) { return backend.AcceptsTextureSize(w, h); });
+}
+
+TextureEntry* BuildAtlasWith(const std::string& name, const ImageList& frames, bool borderRequest, bool dynamic,
+                             bool joinSeams, std::uint32_t detail = 1) {
+    g_imageListBank.Erase(name);
+    if (!g_gfx.backend || frames.empty() || frames.size() > 0xFFFF) return nullptr;
+    auto layout = LayoutFor(frames[0].width, frames[0].height, frames.size(), borderRequest);
+    if (!layout) return nullptr;
+    layout->detail = detail;
+    return RegisterTexture(name, *layout, static_cast<std::uint32_t>(frames.size()),
+                           PackAtlasPixels(*layout, frames, joinSeams), dynamic, detail);
+}
+
+SheetGrid ScaledGrid(SheetGrid g, std::uint32_t detail) {
+    for (std::uint32_t* v : {&g.originX, &g.originY, &g.stepX, &g.stepY, &g.frameWidth, &g.frameHeight}) *v *= detail;
+    return g;
 }
 
 // The frames of a sheet: the whole picture for a single frame without a size, else the grid.
@@ -178,7 +200,11 @@ std::optional<Image> LoadImageFile(std::string_view path, bool& hasAlpha) {
     return std::nullopt;
 }
 
-std::optional<Image> LoadImageWithMask(std::string_view path, std::string_view maskPath, std::uint32_t alphaBoost) {
+namespace {
+
+// LoadImageWithMask; `maskFound` tells whether a mask that was named (and needed) could be read.
+std::optional<Image> LoadWithMask(std::string_view path, std::string_view maskPath, std::uint32_t alphaBoost, bool& maskFound) {
+    maskFound = true;
     bool hasAlpha = false;
     auto loaded = LoadImageFile(path, hasAlpha);
     if (!loaded) return std::nullopt;
@@ -186,7 +212,9 @@ std::optional<Image> LoadImageWithMask(std::string_view path, std::string_view m
     if (!image) return std::nullopt;
     if (!hasAlpha && NamesAMask(maskPath)) {
         bool maskAlpha = false;
-        if (auto mask = LoadImageFile(maskPath, maskAlpha)) {
+        auto mask = LoadImageFile(maskPath, maskAlpha);
+        maskFound = mask && mask->width == image->width && mask->height == image->height;
+        if (mask) {
             // Byte i of the mask is the alpha of pixel i. A mask smaller than the picture (a damaged
             // or wrong file) covers only its own bytes.
             const std::size_t n = std::min(image->PixelCount(), mask->pixels.size());
@@ -205,6 +233,32 @@ std::optional<Image> LoadImageWithMask(std::string_view path, std::string_view m
         }
     }
     return image;
+}
+
+// The picture at detail 2 when the game area asks for it and the pack has it whole: with its mask
+// where it has one, and even sides, so that every tile and frame has whole units.
+std::optional<Image> LoadFinePicture(std::string_view path, std::string_view maskPath, std::uint32_t alphaBoost) {
+    if (g_gfx.pictureDetail < 2 || path.empty()) return std::nullopt;
+    const std::string finePath = std::string(kDetailFolder) + std::string(path);
+    const std::string fineMask = NamesAMask(maskPath) ? std::string(kDetailFolder) + std::string(maskPath) : std::string();
+    bool maskFound = false;
+    auto image = LoadWithMask(finePath, fineMask, alphaBoost, maskFound);
+    if (!image || !maskFound || image->width % 2 != 0 || image->height % 2 != 0) return std::nullopt;
+    return image;
+}
+
+} // namespace
+
+std::optional<Image> LoadImageWithMask(std::string_view path, std::string_view maskPath, std::uint32_t alphaBoost) {
+    bool maskFound = false;
+    return LoadWithMask(path, maskPath, alphaBoost, maskFound);
+}
+
+std::optional<DetailedImage> LoadDetailedImage(std::string_view path, std::string_view maskPath, std::uint32_t alphaBoost) {
+    if (auto fine = LoadFinePicture(path, maskPath, alphaBoost)) return DetailedImage{std::move(*fine), 2};
+    auto plain = LoadImageWithMask(path, maskPath, alphaBoost);
+    if (!plain) return std::nullopt;
+    return DetailedImage{std::move(*plain), 1};
 }
 
 std::optional<Image> LoadImage(std::string_view fileName, std::string_view directory, std::string_view maskDirectory,
@@ -231,27 +285,27 @@ bool MakeGreyTexture(TextureEntry& entry) {
     return true;
 }
 
-std::uint32_t LoadTiledImage(const Image& image, const std::string& baseName) {
-    constexpr std::uint32_t kTile = 254;
-    if (image.empty()) return 0;
-    const std::uint32_t columns = (image.width + kTile - 1) / kTile, rows = (image.height + kTile - 1) / kTile;
+std::uint32_t LoadTiledImage(const Image& image, const std::string& baseName, std::uint32_t detail) {
+    if (image.empty() || !g_gfx.backend || detail == 0 || image.width % detail != 0 || image.height % detail != 0) return 0;
+    static_assert(kTileSide % 2 == 0, "a tile of a picture at detail 2 has whole units");
+    const std::uint32_t columns = (image.width + kTileSide - 1) / kTileSide, rows = (image.height + kTileSide - 1) / kTileSide;
     std::uint32_t made = 0;
     for (std::uint32_t t = 0; t < columns * rows; ++t) {
-        const std::uint32_t x = kTile * (t % columns), y = kTile * (t / columns);
-        auto tile = CopyRect(image, x, y, std::min(kTile, image.width - x), std::min(kTile, image.height - y));
-        if (!tile) continue;
-        char suffix[16];
-        std::snprintf(suffix, sizeof suffix, "%lu", static_cast<unsigned long>(t));
-        const std::string name = baseName + suffix;
-        ImageList frames;
-        frames.push_back(std::move(*tile));
-        if (!BuildAtlas(name, frames, true, false)) continue;
+        const std::uint32_t x = kTileSide * (t % columns), y = kTileSide * (t / columns);
+        const std::string name = baseName + std::to_string(t);
+        g_imageListBank.Erase(name);
+        auto layout = LayoutFor(std::min(kTileSide, image.width - x), std::min(kTileSide, image.height - y), 1, true);
+        if (!layout) continue;
+        layout->detail = detail;
+        if (!RegisterTexture(name, *layout, 1, PackTilePixels(*layout, image, x, y), false, detail)) continue;
         if (!CreateSpriteMesh(name, name, SpriteMeshOptions{})) continue;
         RegisterSpriteGroup(name, name, 1, 0);
         ++made;
     }
     return made;
 }
+
+bool EndsTileRow(const TextureEntry& tile) { return std::uint32_t{tile.frameWidth} * tile.detail < kTileSide; }
 
 SpriteGroup* RegisterSpriteGroup(const std::string& groupName, const std::string& textureName, std::int32_t frameCount,
                                  std::int32_t firstIndex) {
@@ -260,13 +314,15 @@ SpriteGroup* RegisterSpriteGroup(const std::string& groupName, const std::string
     return g_spriteGroupBank.Insert(groupName, std::move(group));
 }
 
-bool LoadSpriteSheet(std::string_view directory, std::string_view name, std::string_view extension,
-                     const std::string& groupName, const SheetGrid& grid, const SheetOptions& o) {
-    auto image = LoadImage(std::string(name) + std::string(extension), directory, o.maskDirectory, o.maskName, o.alphaBoost);
-    if (!image) return false;
-    ImageList frames = CutSheet(*image, grid);
+namespace {
+
+// The sheet cut from `image` (of `detail` texels a unit) and registered; false, with nothing
+// registered, when its frames fit no texture.
+bool RegisterSheet(const Image& image, std::uint32_t detail, const std::string& groupName, const SheetGrid& grid,
+                   const SheetOptions& o) {
+    ImageList frames = CutSheet(image, ScaledGrid(grid, detail));
     if (frames.empty()) return false;
-    TextureEntry* entry = BuildAtlasWith(groupName, frames, o.border, o.dynamic, o.joinSeams);
+    TextureEntry* entry = BuildAtlasWith(groupName, frames, o.border, o.dynamic, o.joinSeams, detail);
     if (!entry) return false;
     if (o.grey) MakeGreyTexture(*entry);
     SpriteMeshOptions mesh{o.fourfold, o.centred, o.anchorX, o.anchorY, o.twelveVertex, o.listForm};
@@ -276,6 +332,20 @@ bool LoadSpriteSheet(std::string_view directory, std::string_view name, std::str
     }
     RegisterSpriteGroup(groupName, groupName, static_cast<std::int32_t>(frames.size()), 0);
     return true;
+}
+
+} // namespace
+
+bool LoadSpriteSheet(std::string_view directory, std::string_view name, std::string_view extension,
+                     const std::string& groupName, const SheetGrid& grid, const SheetOptions& o) {
+    const std::string file = std::string(name) + std::string(extension);
+    const std::string path = std::string(directory) + file;
+    const std::string mask = !o.maskDirectory.empty() && !o.maskName.empty() ? o.maskDirectory + o.maskName : std::string();
+    if (!directory.empty() && !file.empty()) {
+        if (auto fine = LoadFinePicture(path, mask, o.alphaBoost); fine && RegisterSheet(*fine, 2, groupName, grid, o)) return true;
+    }
+    auto image = LoadImage(file, directory, o.maskDirectory, o.maskName, o.alphaBoost);
+    return image && RegisterSheet(*image, 1, groupName, grid, o);
 }
 
 SpriteGroup* FindSpriteGroup(std::string_view name) { return g_spriteGroupBank.Find(name); }

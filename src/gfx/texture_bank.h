@@ -33,7 +33,9 @@ private:
     GfxTexture id_ = 0;
 };
 
-// One atlas texture with its frames.
+// One atlas texture with its frames. The frame size is in units of the 640 x 480 screen, the size
+// everything the game lays out reads; a frame has `detail` texels a unit each way (2 for the
+// sharper pictures of a large window), the texture's size is in texels.
 struct TextureEntry {
     TextureHandle texture;
     TextureHandle greyTexture; // for the grey colour modes; may be missing
@@ -42,6 +44,7 @@ struct TextureEntry {
     std::uint16_t frameCount = 0;
     std::uint16_t frameWidth = 0;
     std::uint16_t frameHeight = 0;
+    std::uint8_t detail = 1;
     BorderMode borderMode = BorderMode::None;
     std::string name;
     bool dynamic = false;
@@ -100,6 +103,20 @@ std::optional<Image> LoadImageWithMask(std::string_view path, std::string_view m
 std::optional<Image> LoadImage(std::string_view fileName, std::string_view directory, std::string_view maskDirectory,
                                std::string_view maskName, std::uint32_t alphaBoost);
 
+// The sharper pictures for a game area at least twice the 640 x 480 screen each way live in this
+// folder of the pack, at the same path, with twice the texels each way (made by the content
+// generator for the pictures where it pays: the full-screen backdrops).
+inline constexpr std::string_view kDetailFolder = "X2/";
+// A picture and how many texels a unit of the screen it has each way.
+struct DetailedImage {
+    Image image;
+    std::uint32_t detail = 1;
+};
+// LoadImageWithMask at the detail the game area asks for (g_gfx.pictureDetail): the picture from
+// kDetailFolder when the area is twice the screen and the pack has it (and its mask, if it has
+// one), else the plain picture.
+std::optional<DetailedImage> LoadDetailedImage(std::string_view path, std::string_view maskPath, std::uint32_t alphaBoost);
+
 // ---- Atlases and groups ----
 
 // Packs frames of one size into the smallest texture that takes them (see atlas_layout.h) and
@@ -108,9 +125,15 @@ std::optional<Image> LoadImage(std::string_view fileName, std::string_view direc
 TextureEntry* BuildAtlas(const std::string& name, const ImageList& frames, bool borderRequest, bool dynamic);
 // The grey copy of an entry's texture, for the grey colour modes.
 bool MakeGreyTexture(TextureEntry& entry);
-// Backgrounds larger than one texture: tiles of at most 254 x 254, each its own bordered atlas
-// and sprite group named base name + tile number. Returns the number of tiles made.
-std::uint32_t LoadTiledImage(const Image& image, const std::string& baseName);
+// Backgrounds larger than one texture: tiles of at most 254 x 254 texels, each its own bordered
+// atlas and sprite group named base name + tile number, row by row. A tile's border holds the
+// pixels of the picture around it (PackTilePixels), so that tiles drawn side by side at any scale
+// join without a seam. `detail`: texels a unit of the picture (a picture of detail 2 must have
+// even sides). Returns the number of tiles made.
+inline constexpr std::uint32_t kTileSide = 254;
+std::uint32_t LoadTiledImage(const Image& image, const std::string& baseName, std::uint32_t detail = 1);
+// Tiles run row by row; a row ends with the first tile narrower than a full one.
+bool EndsTileRow(const TextureEntry& tile);
 
 SpriteGroup* RegisterSpriteGroup(const std::string& groupName, const std::string& textureName, std::int32_t frameCount,
                                  std::int32_t firstIndex);
@@ -137,6 +160,9 @@ struct SheetOptions {
 };
 // Loads directory + name + extension, cuts, packs and registers the texture under the group name,
 // its sprite mesh and its group. False when anything is missing (nothing is then registered).
+// Where the game area asks for detail 2 and the pack has the picture at that detail, its frames
+// are cut from it (the grid in units, as ever) when they fit the textures; else from the plain
+// picture.
 bool LoadSpriteSheet(std::string_view directory, std::string_view name, std::string_view extension,
                      const std::string& groupName, const SheetGrid& grid, const SheetOptions& options);
 

@@ -103,6 +103,12 @@ public:
     virtual bool ResizeBackBuffer(std::uint32_t width, std::uint32_t height) = 0;
     virtual bool SetVSync(bool on) = 0;
     virtual void SetViewport(const GfxViewport& viewport) = 0;
+    // The screen the game draws for inside the viewport (640 x 480), until the next SetViewport
+    // (which takes the viewport's own pixels). Drawing is moved by half of its pixel, which the
+    // half pixel of the world matrices takes back: at every window scale a frame drawn at its
+    // size on whole units has its texel centres where a screen pixel's are at 1x, and a picture of
+    // twice the detail in a window twice the size shows each texel on a pixel of its own.
+    virtual void SetPixelGrid(std::uint32_t width, std::uint32_t height) = 0;
     // Clears the current viewport's rectangle of the back buffer.
     virtual void Clear(std::uint32_t argb, std::uint8_t stencil) = 0;
     virtual bool BeginScene() = 0;
@@ -160,14 +166,17 @@ protected:
     BackendCounters counters_;
 };
 
-// The OpenGL 3.3 core backend on the game window; null when no such context can be made.
-std::unique_ptr<GfxBackend> CreateGlBackend(SDL_Window* window);
-// The bookkeeping-only backend with a back buffer of the given size.
-std::unique_ptr<GfxBackend> CreateNullBackend(std::uint32_t width, std::uint32_t height);
-
 // Textures are square powers of two up to this side on every backend: the engine packs atlases
 // for it and keeps old hardware's limit.
 constexpr std::uint32_t kMaxTextureSide = 256;
+
+// The OpenGL 3.3 core backend on the game window; null when no such context can be made. The game
+// keeps the engine's texture limit; a pixel test lifts it to draw a reference picture from one
+// texture.
+std::unique_ptr<GfxBackend> CreateGlBackend(SDL_Window* window, std::uint32_t maxTextureSide = kMaxTextureSide);
+// The bookkeeping-only backend with a back buffer of the given size.
+std::unique_ptr<GfxBackend> CreateNullBackend(std::uint32_t width, std::uint32_t height);
+
 constexpr bool IsPowerOfTwo(std::uint32_t v) { return v != 0 && (v & (v - 1)) == 0; }
 
 // The matrix helpers of the engine: left-handed, depth 0 to 1.

@@ -54,7 +54,8 @@ glm::vec4 UnpackArgb(std::uint32_t argb) {
 
 class GlBackend final : public GfxBackend {
 public:
-    GlBackend(SDL_Window* window, GlContext context) : window_(window), context_(std::move(context)) {}
+    GlBackend(SDL_Window* window, GlContext context, std::uint32_t maxTextureSide)
+        : window_(window), context_(std::move(context)), maxTextureSide_(maxTextureSide) {}
     ~GlBackend() override {
         // Every GL name must go while its context is current; the handles are members released
         // before context_ (declared first), so only make sure it is current.
@@ -130,6 +131,12 @@ public:
         dirty_ = true;
     }
 
+    void SetPixelGrid(std::uint32_t w, std::uint32_t h) override {
+        if (w == 0 || h == 0) return;
+        pixelShift_ = {1.0f / static_cast<float>(w), -1.0f / static_cast<float>(h)};
+        dirty_ = true;
+    }
+
     void Clear(std::uint32_t argb, std::uint8_t stencil) override {
         glm::vec4 c = UnpackArgb(argb);
         glEnable(GL_SCISSOR_TEST);
@@ -180,7 +187,7 @@ public:
     }
 
     bool AcceptsTextureSize(std::uint32_t w, std::uint32_t h) const override {
-        return IsPowerOfTwo(w) && IsPowerOfTwo(h) && w <= kMaxTextureSide && h <= kMaxTextureSide;
+        return IsPowerOfTwo(w) && IsPowerOfTwo(h) && w <= maxTextureSide_ && h <= maxTextureSide_;
     }
 
     GfxTexture CreateTexture(std::uint32_t w, std::uint32_t h, bool dynamic) override {
@@ -491,6 +498,7 @@ private:
 
     SDL_Window* window_;
     GlContext context_; // first member: destroyed last
+    std::uint32_t maxTextureSide_;
     GlShader vertexShader_;
     std::unordered_map<PipelineVariantKey, ProgramVariant> programs_;
     const ProgramVariant* program_ = nullptr;
@@ -519,7 +527,7 @@ private:
 
 } // namespace
 
-std::unique_ptr<GfxBackend> CreateGlBackend(SDL_Window* window) {
+std::unique_ptr<GfxBackend> CreateGlBackend(SDL_Window* window, std::uint32_t maxTextureSide) {
     if (!window) return nullptr;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
@@ -529,7 +537,7 @@ std::unique_ptr<GfxBackend> CreateGlBackend(SDL_Window* window) {
     if (!context) return nullptr;
     if (SDL_GL_MakeCurrent(window, context.get()) != 0) return nullptr;
     if (epoxy_gl_version() < 33) return nullptr;
-    auto backend = std::make_unique<GlBackend>(window, std::move(context));
+    auto backend = std::make_unique<GlBackend>(window, std::move(context), maxTextureSide);
     if (!backend->Init()) return nullptr;
     return backend;
 }

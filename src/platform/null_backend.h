@@ -56,6 +56,7 @@ public:
     bool ResizeBackBuffer(std::uint32_t width, std::uint32_t height) override;
     bool SetVSync(bool) override { return true; }
     void SetViewport(const GfxViewport& viewport) override { states_.viewport = viewport; }
+    void SetPixelGrid(std::uint32_t, std::uint32_t) override {}
     void Clear(std::uint32_t argb, std::uint8_t stencil) override;
     bool BeginScene() override;
     void EndScene() override { inScene_ = false; }

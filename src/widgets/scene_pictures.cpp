@@ -11,8 +11,6 @@ namespace z3 {
 
 namespace {
 
-constexpr std::uint32_t kTileSize = 254;
-
 SheetGrid GridOf(const PictureCut& cut) {
     SheetGrid grid;
     grid.count = cut.frames;
@@ -28,9 +26,9 @@ SheetGrid GridOf(const PictureCut& cut) {
 std::string TileName(const std::string& group, std::uint32_t tile) { return group + std::to_string(tile); }
 
 // The picture's tiles are already in the banks, or are made from `image` now.
-bool EnsureTiles(const std::string& group, const std::optional<Image>& image) {
+bool EnsureTiles(const std::string& group, const std::optional<DetailedImage>& picture) {
     if (FindSpriteGroup(TileName(group, 0))) return true;
-    return image && LoadTiledImage(*image, group) > 0;
+    return picture && LoadTiledImage(picture->image, group, picture->detail) > 0;
 }
 
 // Lays the tiles out again from their own sizes: a row ends with the first tile narrower than a
@@ -48,7 +46,7 @@ std::vector<ScreenObject*> PlaceTiles(ObjectLayer& layer, const std::string& gro
         x += entry->frameWidth;
         width = std::max(width, x);
         height = std::max(height, y + entry->frameHeight);
-        if (entry->frameWidth < kTileSize) {
+        if (EndsTileRow(*entry)) {
             x = 0;
             y += entry->frameHeight;
         }
@@ -105,8 +103,8 @@ ScreenObject* AddScreenPicture(ObjectLayer& layer, const std::string& group, std
 
 std::vector<ScreenObject*> AddPictureTiles(ObjectLayer& layer, const std::string& path, const std::string& group,
                                            const TilePlacement& placement) {
-    std::optional<Image> image;
-    if (!FindSpriteGroup(TileName(group, 0))) image = LoadImageWithMask(path, "", 0);
+    std::optional<DetailedImage> image;
+    if (!FindSpriteGroup(TileName(group, 0))) image = LoadDetailedImage(path, "", 0);
     if (!EnsureTiles(group, image)) return {};
     return PlaceTiles(layer, group, placement);
 }
@@ -114,10 +112,12 @@ std::vector<ScreenObject*> AddPictureTiles(ObjectLayer& layer, const std::string
 std::vector<ScreenObject*> AddCatalogueTiles(ObjectLayer& layer, std::size_t row, const std::string& group,
                                              const TilePlacement& placement) {
     if (row >= kTextureCount) return {};
-    std::optional<Image> image;
+    std::optional<DetailedImage> image;
     if (!FindSpriteGroup(TileName(group, 0))) {
         const std::string& folder = g_tables.textureFolder[row];
-        image = LoadImage(g_tables.textureFileName[row], folder, folder, g_tables.textureMaskFileName[row], 0);
+        const std::string& file = g_tables.textureFileName[row];
+        const std::string& mask = g_tables.textureMaskFileName[row];
+        if (!folder.empty() && !file.empty()) image = LoadDetailedImage(folder + file, mask.empty() ? std::string() : folder + mask, 0);
     }
     if (!EnsureTiles(group, image)) return {};
     return PlaceTiles(layer, group, placement);

@@ -161,6 +161,37 @@ TEST_F(Pack, EveryPictureDecodesAndMasksFitTheirPictures) {
     EXPECT_GT(pictures, 500u);
 }
 
+// The sharper pictures for a window twice the screen: each beside its plain picture, in the same
+// format, with exactly twice its texels each way (the game lays them out in units of the plain one),
+// and every full-screen backdrop the list promises is there.
+TEST_F(Pack, DetailedPicturesAreTheirPlainPicturesAtTwiceTheSize) {
+    const auto decode = [](const std::string& name, const std::vector<std::uint8_t>& bytes) {
+        bool hasAlpha = false;
+        if (name.ends_with(".PNG")) return DecodePng(bytes, hasAlpha);
+        if (name.ends_with(".BMP")) return DecodeBmp(bytes);
+        if (name.ends_with(".PCX")) return DecodePcx(bytes);
+        return DecodeJpeg(bytes);
+    };
+    std::size_t detailed = 0;
+    for (std::size_t i = 0; i < package_->EntryCount(); ++i) {
+        const std::string& name = package_->EntryName(i);
+        if (!name.starts_with("X2/")) continue;
+        const std::string plainName = name.substr(3);
+        auto plainBytes = Entry(plainName);
+        ASSERT_TRUE(plainBytes.has_value()) << name << " has no plain picture";
+        auto fine = decode(name, *package_->Read(i));
+        auto plain = decode(plainName, *plainBytes);
+        ASSERT_TRUE(fine.has_value() && plain.has_value()) << name;
+        EXPECT_EQ(fine->width, 2 * plain->width) << name;
+        EXPECT_EQ(fine->height, 2 * plain->height) << name;
+        ++detailed;
+    }
+    for (const char* backdrop : {"X2/TEXTURE/MENU/FOND.JPG", "X2/TEXTURE/MENU/TITLE-DECOR.PNG", "X2/TEXTURE/LOGO/LOGO1.JPG",
+                                 "X2/TEXTURE/BACKGROUND/ARENA00.JPG", "X2/TEXTURE/MENU/DECORBIS.JPG"})
+        EXPECT_TRUE(Has(backdrop)) << backdrop;
+    EXPECT_GE(detailed, 30u);
+}
+
 // The cell grids the font loader cuts: 7 x 7 cells of 35 x 31 and 9 x 9 cells of 16 x 23, each
 // with a one-pixel gap, starting one pixel in.
 TEST_F(Pack, FontSheetsHaveTheirExactLayouts) {

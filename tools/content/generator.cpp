@@ -4,6 +4,7 @@
 #include "content/arena_meshes.h"
 #include "content/character_voices.h"
 #include "content/contact_sheet.h"
+#include "content/detail_pictures.h"
 #include "content/font_sheets.h"
 #include "content/head_art.h"
 #include "content/lookup_tables.h"
@@ -48,6 +49,16 @@ bool GeneratePack(const GeneratorOptions& options, PackOutput& out, std::string&
     AddMenuPictures(out, samples);
     AddOptionsPictures(out, samples);
     AddAppIcons(out, samples);
+    // The backdrops again at twice the detail, for windows at least twice the screen.
+    {
+        const DetailScope detail(2);
+        PackOutput fine;
+        std::vector<SheetSample> unused;
+        if (!AddArenaPictures(options.contentDir, fine, unused, error)) return false;
+        AddScenePictures(fine, unused);
+        AddPresentationPictures(fine, unused);
+        AddDetailedPictures(fine, out);
+    }
     if (!options.contactSheetPath.empty()) {
         if (!WriteSingleFile(options.contactSheetPath, BuildContactSheet(samples), error)) return false;
     }

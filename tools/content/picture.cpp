@@ -6,6 +6,8 @@
 namespace z3::content {
 
 void Picture::Blit(const Picture& src, int x, int y) {
+    x *= detail;
+    y *= detail;
     for (int sy = 0; sy < src.height; ++sy) {
         int dy = y + sy;
         if (dy < 0 || dy >= height) continue;
@@ -16,21 +18,37 @@ void Picture::Blit(const Picture& src, int x, int y) {
     }
 }
 
+namespace {
+int g_drawingDetail = 1;
+
+std::unique_ptr<cairo_surface_t, CairoSurfaceDeleter> ScaledSurface(int texelWidth, int texelHeight, int detail) {
+    std::unique_ptr<cairo_surface_t, CairoSurfaceDeleter> surface(
+        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, texelWidth, texelHeight));
+    cairo_surface_set_device_scale(surface.get(), detail, detail);
+    return surface;
+}
+} // namespace
+
+int DrawingDetail() { return g_drawingDetail; }
+DetailScope::DetailScope(int detail) : previous_(g_drawingDetail) { g_drawingDetail = detail; }
+DetailScope::~DetailScope() { g_drawingDetail = previous_; }
+
 Canvas::Canvas(int width, int height)
-    : width_(width), height_(height),
-      surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height)),
+    : width_(width), height_(height), detail_(g_drawingDetail),
+      surface_(ScaledSurface(width * g_drawingDetail, height * g_drawingDetail, g_drawingDetail)),
       cr_(cairo_create(surface_.get())) {
     cairo_set_antialias(cr_.get(), CAIRO_ANTIALIAS_GRAY);
 }
 
 Picture Canvas::ToPicture() const {
     cairo_surface_flush(surface_.get());
-    Picture out(width_, height_);
+    Picture out(width_ * detail_, height_ * detail_);
+    out.detail = detail_;
     const unsigned char* data = cairo_image_surface_get_data(surface_.get());
     int stride = cairo_image_surface_get_stride(surface_.get());
-    for (int y = 0; y < height_; ++y) {
+    for (int y = 0; y < out.height; ++y) {
         auto row = reinterpret_cast<const std::uint32_t*>(data + std::size_t(y) * stride);
-        for (int x = 0; x < width_; ++x) {
+        for (int x = 0; x < out.width; ++x) {
             std::uint32_t p = row[x];
             std::uint32_t a = p >> 24;
             if (a == 0) { out.at(x, y) = 0; continue; }
@@ -42,8 +60,8 @@ Picture Canvas::ToPicture() const {
 }
 
 void Canvas::Paint(const Picture& picture, double x, double y, double alpha) {
-    Canvas tmp(picture.width, picture.height);
-    cairo_surface_t* s = cairo_get_target(tmp.cr());
+    auto surface = ScaledSurface(picture.width, picture.height, picture.detail);
+    cairo_surface_t* s = surface.get();
     cairo_surface_flush(s);
     unsigned char* data = cairo_image_surface_get_data(s);
     int stride = cairo_image_surface_get_stride(s);

@@ -23,7 +23,6 @@ constexpr const char* kBackground = "TEXTURE/BACKGROUND/";
 constexpr const char* kHeads = "TEXTURE/HEADS/";
 constexpr const char* kMenu = "TEXTURE/MENU/";
 constexpr const char* kDecor = "TEXTURE/DECOR/";
-constexpr std::uint32_t kMaxFrame = 254;   // a frame with its border in one 256-pixel texture
 
 // One sheet of frames: `frames` of width x height, `perRow` to a row (0: all in one row). A
 // single frame without a size is the whole picture.
@@ -133,8 +132,8 @@ std::string TileName(const std::string& name, int tile) { return name + std::to_
 // A one-frame picture larger than a texture is kept as tiles named after it.
 bool LoadTiles(const std::string& group, const std::string& path, const std::string& mask = {}) {
     if (FindSpriteGroup(TileName(group, 0))) return true;
-    std::optional<Image> image = LoadImageWithMask(path, mask, 0);
-    return image && LoadTiledImage(*image, group) > 0;
+    std::optional<DetailedImage> picture = LoadDetailedImage(path, mask, 0);
+    return picture && LoadTiledImage(picture->image, group, picture->detail) > 0;
 }
 
 // Frames centred on the object's position; a single frame too big for a texture becomes tiles.
@@ -243,7 +242,7 @@ TilePlace TileOffset(const std::string& name, int tile) {
         const TextureEntry* e = FindTexture(TileName(name, t));
         if (!e) break;
         place.x += e->frameWidth;
-        if (e->frameWidth < kMaxFrame) {
+        if (EndsTileRow(*e)) {
             place.x = 0;
             place.y += e->frameHeight;
         }
