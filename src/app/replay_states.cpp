@@ -67,12 +67,12 @@ constexpr int kMostFramesAtOnce = 64;
 // The bar lies on a strip of its own along the screen's bottom edge, below the boards' frames and
 // over the corner decoration. Its letters are narrowed, never flattened much: "FONT-3" squeezed
 // in height loses the middle strokes of E and F at a 640 x 480 window.
-constexpr int kBarY = 472;
-constexpr int kStripTop = 464;
+constexpr int kBarY = 471;
+constexpr int kStripTop = 462;
 constexpr std::uint32_t kStripColour = 0xE0050814u;
 constexpr const char* kStrip = "REPLAY-BAR-STRIP";
 constexpr std::int32_t kStatusX = 8, kKeysX = 628;
-constexpr std::int32_t kStatusScaleX = 60, kKeysScaleX = 52, kBarScaleY = 62;
+constexpr std::int32_t kStatusScaleX = 52, kKeysScaleX = 52, kBarScaleY = 72;
 constexpr std::uint32_t kBarColour = 0xFFE8E8FFu;
 constexpr std::uint32_t kKeptColour = 0xFFFFD860u;
 constexpr std::uint32_t kKeptStripColour = 0xE0261C04u;   // a kept match's strip is gold-brown
@@ -116,7 +116,7 @@ std::string StatusText() {
     return text;
 }
 std::string KeysText() {
-    return std::string("SPACE pause  <> 10 s  UP DOWN speed  K ") + (g_watch.kept ? "KEPT" : "keep") + "  ESC back";
+    return std::string("SPACE pause  <> 10s  UP DN speed  K ") + (g_watch.kept ? "KEPT" : "keep") + "  ESC back";
 }
 
 void BarStays(ScreenObject&) {}
