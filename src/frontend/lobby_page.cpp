@@ -96,7 +96,8 @@ constexpr std::int32_t kArrowX = 607;
 constexpr ObjectRect kArrowHitBox{-12, -12, 36, 35};
 // Enabled buttons dim away from the pointer; REFRESH lights up while it searches.
 constexpr std::int32_t kDimmed = -20, kLit = 0, kSearching = 40, kBrightnessStep = 10;
-constexpr std::int32_t kDisabledBrightness = -120;
+// A disabled button is greyed, not blacked out: its name stays readable on the dark page.
+constexpr std::int32_t kDisabledBrightness = -60;
 
 // The field grid: rows 31 pixels apart, cells from x 10 with 2 pixels between them.
 constexpr std::int32_t kFirstRowY = 290, kRowStep = 31, kGridLeft = 10, kCellGap = 2;
