@@ -19,9 +19,11 @@
 #include "data/settings_file.h"
 #include "frontend/info_panel.h"
 #include "gfx/filter_table.h"
+#include "gfx/mesh.h"
 #include "gfx/screen_layers.h"
 #include "gfx/text_mesh.h"
 #include "gfx/text_object.h"
+#include "gfx/texture_bank.h"
 #include "input/input_system.h"
 #include "input/pad_menu.h"
 #include "input/key_code.h"
@@ -64,11 +66,18 @@ constexpr std::uint64_t kSeekMs = 10'000;
 // At 8x a display frame plays about eight match frames; a long display frame never plays more
 // than this at once, so the screen keeps up.
 constexpr int kMostFramesAtOnce = 64;
-constexpr int kBarY = 466;
-constexpr std::int32_t kStatusX = 8, kKeysX = 418;
-constexpr std::int32_t kStatusScale = 60, kKeysScale = 46;
+// The bar lies on a strip of its own along the screen's bottom edge, below the boards' frames and
+// over the corner decoration. Its letters are narrowed, never flattened much: "FONT-3" squeezed
+// in height loses the middle strokes of E and F at a 640 x 480 window.
+constexpr int kBarY = 471;
+constexpr int kStripTop = 462;
+constexpr std::uint32_t kStripColour = 0xE0050814u;
+constexpr const char* kStrip = "REPLAY-BAR-STRIP";
+constexpr std::int32_t kStatusX = 8, kKeysX = 628;
+constexpr std::int32_t kStatusScaleX = 52, kKeysScaleX = 52, kBarScaleY = 72;
 constexpr std::uint32_t kBarColour = 0xFFE8E8FFu;
 constexpr std::uint32_t kKeptColour = 0xFFFFD860u;
+constexpr std::uint32_t kKeptStripColour = 0xE0261C04u;   // a kept match's strip is gold-brown
 // After the last frame a watch that returns by itself holds the end for this long.
 constexpr std::uint32_t kEndHoldMs = 2500;
 // Long enough to read why the watch ended early.
@@ -85,6 +94,7 @@ struct Watch {
     bool endChecked = false;   // the end was reached by playing and compared with the recording
     std::array<TextObject*, 2> status{};   // shadow, text
     std::array<TextObject*, 2> keys{};
+    ScreenObject* strip = nullptr;          // the bar's backing
     std::uint32_t meshNumber = 0;
 };
 
@@ -116,22 +126,25 @@ std::string KeysText() {
     const ReplayPlayer& p = g_watch.match->Player();
     if (p.LeftRecordingAt() != 0) return "From here this version plays another match: watch ended";
     if (p.AtEnd() && g_watch.endChecked && !p.MatchesRecording()) return "This version ends the match otherwise than recorded";
-    return std::string("SPACE pause  < > 10 s  UP DOWN speed  K ") + (g_watch.kept ? "kept" : "keep") + "  ESC back";
+    return std::string("SPACE pause  <> 10s  UP DN speed  K ") + (g_watch.kept ? "KEPT" : "keep") + "  ESC back";
 }
 
 void BarStays(ScreenObject&) {}
 
-TextObject* AddBarText(const std::string& text, std::int32_t x, std::int32_t y, std::int32_t scale, bool centred,
+// "FONT-3" letters are 16 pixels apart before scaling; a right-aligned text ends at x.
+TextObject* AddBarText(const std::string& text, std::int32_t x, std::int32_t y, std::int32_t scale, bool right,
                        std::uint32_t colour) {
+    if (right) x -= static_cast<std::int32_t>(text.size()) * 16 * scale / 100;
     auto* t = g_layers.overlay.Make<TextObject>();
     t->screenSpace = true;
     t->SetFont("FONT-3");
     t->SetMeshName("REPLAY-BAR" + std::to_string(g_watch.meshNumber++));
     CreateTextMesh(t->meshName, "FONT-3");
-    t->centreX = centred;
     t->centreY = true;
     t->Place(x, y);
+    t->separateScale = true;
     t->scale.Set(scale);
+    t->scaleY.Set(kBarScaleY);
     t->colour = colour;
     t->colourMode = 3;
     t->SetText(text);
@@ -140,12 +153,24 @@ TextObject* AddBarText(const std::string& text, std::int32_t x, std::int32_t y, 
     return t;
 }
 
+void RefreshBar();
+
 void BuildBar() {
+    if (!FindSpriteGroup(kStrip) && CreateQuadMesh(kStrip, 680.0f, static_cast<float>(480 - kStripTop), 0xFFFFFFFFu))
+        RegisterSpriteGroup(kStrip, kStrip, 1, 0);
+    ScreenObject* strip = g_layers.overlay.Make();
+    strip->screenSpace = true;
+    strip->SetImage(kStrip);
+    strip->Place(-20, kStripTop);
+    strip->colourMode = 3;
+    strip->behaviour = &BarStays;
+    g_watch.strip = strip;
     const std::uint32_t colour = g_watch.kept ? kKeptColour : kBarColour;
-    g_watch.status = {AddBarText(StatusText(), kStatusX + 1, kBarY + 1, kStatusScale, false, 0xFF000000u),
-                      AddBarText(StatusText(), kStatusX, kBarY, kStatusScale, false, colour)};
-    g_watch.keys = {AddBarText(KeysText(), kKeysX + 1, kBarY + 1, kKeysScale, true, 0xFF000000u),
-                    AddBarText(KeysText(), kKeysX, kBarY, kKeysScale, true, colour)};
+    g_watch.status = {AddBarText(StatusText(), kStatusX + 1, kBarY + 1, kStatusScaleX, false, 0xFF000000u),
+                      AddBarText(StatusText(), kStatusX, kBarY, kStatusScaleX, false, colour)};
+    g_watch.keys = {AddBarText(KeysText(), kKeysX + 1, kBarY + 1, kKeysScaleX, true, 0xFF000000u),
+                    AddBarText(KeysText(), kKeysX, kBarY, kKeysScaleX, true, colour)};
+    RefreshBar();
 }
 
 void RefreshBar() {
@@ -153,6 +178,7 @@ void RefreshBar() {
     for (TextObject* t : g_watch.keys) t->SetText(KeysText());
     const std::uint32_t colour = g_watch.kept ? kKeptColour : kBarColour;
     g_watch.status[1]->colour = g_watch.keys[1]->colour = colour;
+    if (g_watch.strip) g_watch.strip->colour = g_watch.kept ? kKeptStripColour : kStripColour;
 }
 
 void Seek(std::int64_t byMs) {
@@ -204,6 +230,7 @@ void WatchTeardown() {
     g_watch.match.reset();
     g_watch.status = {};
     g_watch.keys = {};
+    g_watch.strip = nullptr;
 }
 
 bool StartWatching(ReplayFile replay, const std::filesystem::path& file, bool kept, WatchReturn after) {

@@ -71,8 +71,12 @@ void Countdown(ScreenObject& object) {
 
 std::string DisplayModeLine(std::uint32_t width, std::uint32_t height, std::uint32_t refreshRate) {
     char mode[64];
-    std::snprintf(mode, sizeof mode, "%lu x %lu - %lu Hz", static_cast<unsigned long>(width),
-                  static_cast<unsigned long>(height), static_cast<unsigned long>(refreshRate));
+    // A display that does not tell its rate (0) shows no rate rather than "0 Hz".
+    if (refreshRate == 0)
+        std::snprintf(mode, sizeof mode, "%lu x %lu", static_cast<unsigned long>(width), static_cast<unsigned long>(height));
+    else
+        std::snprintf(mode, sizeof mode, "%lu x %lu - %lu Hz", static_cast<unsigned long>(width),
+                      static_cast<unsigned long>(height), static_cast<unsigned long>(refreshRate));
     return std::string("Displaying: ") + mode;
 }
 

@@ -7,8 +7,10 @@
 #include "core/lookup_tables.h"
 #include "frontend/menu_pictures.h"
 #include "frontend/options_text.h"
+#include "gfx/mesh.h"
 #include "gfx/screen_layers.h"
 #include "gfx/text_object.h"
+#include "gfx/texture_bank.h"
 #include "input/input_system.h"
 #include "input/pad_menu.h"
 #include "sound/sound_system.h"
@@ -21,8 +23,12 @@ constexpr std::int32_t kCentreX = 320, kCentreY = 240;
 constexpr ObjectRect kZoneBox{-50, -12, 100, 25};
 constexpr const char* kFont = "FONT-3";
 constexpr const char* kMeshPrefix = "EXIT-MENU-TEXT";
-// "FONT-3" cells are 16 x 23: the rows' texts are drawn small to fit the 124-pixel menu.
+// "FONT-3" cells are 16 x 23: the rows' texts are drawn at half width, 8 pixels a letter, so the
+// longest ("Return to Game", "Quit the Match") keeps a margin inside the plate.
 constexpr std::int32_t kTextScaleX = 50, kTextScaleY = 70;
+// The scene behind the menu is dimmed, so the menu is what the eye meets.
+constexpr const char* kDim = "EXIT-MENU-DIM";
+constexpr std::uint32_t kDimColour = 0xA0000008u;
 constexpr int kClickSound = 7, kClickSlot = 7;
 constexpr std::int32_t kFadeInStep = 20; // opacity per 10 ms
 
@@ -121,8 +127,18 @@ void StartFadeIn(ScreenObject& object) {
 
 void OpenExitMenu(ExitMenuKind kind) {
     for (const ScreenPicture& picture : kExitMenuPictures) LoadScreenPicture(picture);
+    if (!FindSpriteGroup(kDim) && CreateQuadMesh(kDim, kExitMenuDimWidth, kExitMenuDimHeight, kDimColour))
+        RegisterSpriteGroup(kDim, kDim, 1, 0);
     ObjectLayer& layer = EnsureLayer(g_layers.pauseMenu);
     layer.Clear();
+
+    ScreenObject* dim = layer.Make();
+    dim->screenSpace = true;
+    dim->SetImage(kDim);
+    // Wider and taller than the screen: it hangs from its top-left corner, above and left of it.
+    dim->Place(-(kExitMenuDimWidth - 640) / 2, -(kExitMenuDimHeight - 480) / 2);
+    StartFadeIn(*dim);
+    dim->behaviour = &FadeIn;
 
     ScreenObject* back = layer.Make();
     back->screenSpace = true;

@@ -11,6 +11,12 @@ enum class ExitMenuKind { Setup, Versus, Match };
 
 void OpenExitMenu(ExitMenuKind kind);
 
+// The menu's plate ("EXIT-MENU-FOND", centred on the screen) holds the five rows (from 63 above the
+// centre to 61 below) and their longest texts with a margin all round; the dimming of the scene
+// behind it covers more than the screen.
+inline constexpr std::int32_t kExitMenuPlateWidth = 152, kExitMenuPlateHeight = 150;
+inline constexpr std::int32_t kExitMenuDimWidth = 680, kExitMenuDimHeight = 520;
+
 enum class ExitMenuAction { Return, ToggleEffects, ToggleMusic, RestartMusic, Quit };
 
 // One line of the menu: its zone lights up under the pointer; a click on it (press and release

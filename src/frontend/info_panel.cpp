@@ -43,7 +43,7 @@ constexpr std::int32_t kModulate = 3;
 constexpr std::uint32_t kLabelColour = 0xFF000000u; // | a pale blue from the shade palette
 constexpr std::size_t kLabelHue = 7, kLabelShade = 7, kValueHue = 2, kValueShade = 6;
 
-enum class Item { Label, Demo, Fps, Ping, Latency };
+enum class Item { Label, NetLabel, Demo, Fps, Ping, Latency };
 
 struct InfoItem {
     std::int32_t x;
@@ -51,12 +51,14 @@ struct InfoItem {
     Item kind;
 };
 
+// The network figures and their labels show only in a network match: elsewhere they would be
+// names without values.
 constexpr InfoItem kItems[] = {
-    {10, "Demo (F2)", Item::Demo},   {103, "-", Item::Label},     {116, "ScreenShot (F3)", Item::Label},
-    {269, "-", Item::Label},         {282, "Fps", Item::Label},   {317, "", Item::Fps},
-    {352, "-", Item::Label},         {365, "Ping", Item::Label},  {410, "", Item::Ping},
-    {455, "Ms", Item::Label},        {478, "-", Item::Label},     {491, "Latency", Item::Label},
-    {566, "", Item::Latency},        {611, "Ms", Item::Label},
+    {10, "Demo (F2)", Item::Demo},   {103, "-", Item::Label},       {116, "ScreenShot (F3)", Item::Label},
+    {269, "-", Item::Label},         {282, "Fps", Item::Label},     {317, "", Item::Fps},
+    {352, "-", Item::NetLabel},      {365, "Ping", Item::NetLabel}, {410, "", Item::Ping},
+    {455, "Ms", Item::NetLabel},     {478, "-", Item::NetLabel},    {491, "Latency", Item::NetLabel},
+    {566, "", Item::Latency},        {611, "Ms", Item::NetLabel},
 };
 
 bool IsValue(Item kind) { return kind == Item::Fps || kind == Item::Ping || kind == Item::Latency; }
@@ -80,9 +82,12 @@ void Refresh(ScreenObject& object) {
     case Item::Fps: text.SetText(InfoPanelFpsText(g_clock.fps, g_gfx.displayMode.refreshRate)); break;
     case Item::Ping: text.SetText(figures ? InfoPanelMsText(net.figures.pingMs) : ""); break;
     case Item::Latency: text.SetText(figures ? InfoPanelMsText(net.figures.latencyMs) : ""); break;
+    case Item::NetLabel: text.visible = net.networkMatch; break;
     case Item::Label: break;
     }
 }
+
+void ShowInNetworkMatch(ScreenObject& object) { object.visible = NetInfoPanelFigures().networkMatch; }
 
 ScreenObject* AddPicture(ObjectLayer& layer, const char* group, std::int32_t frame, std::int32_t x, std::int32_t y) {
     ScreenObject* picture = layer.Make();
@@ -119,7 +124,10 @@ void BuildInfoPanel() {
 
     unsigned number = 0;
     for (const InfoItem& item : kItems) {
-        if (IsValue(item.kind)) AddPicture(layer, kZoneGroup, 0, item.x - kZoneBeforeValue, kItemY);
+        if (IsValue(item.kind)) {
+            ScreenObject* zone = AddPicture(layer, kZoneGroup, 0, item.x - kZoneBeforeValue, kItemY);
+            if (item.kind != Item::Fps) zone->behaviour = &ShowInNetworkMatch;
+        }
         auto* text = layer.Make<TextObject>();
         SetUpScreenText(*text, kFont, kMeshPrefix, number++, kTextScaleX, kTextScaleY);
         const bool value = IsValue(item.kind);

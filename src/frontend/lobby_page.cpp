@@ -5,6 +5,8 @@
 #include <functional>
 #include <mutex>
 #include <span>
+#include <string_view>
+#include <utility>
 
 #include "core/frame_clock.h"
 #include "core/game_state.h"
@@ -95,7 +97,8 @@ constexpr std::int32_t kArrowX = 607;
 constexpr ObjectRect kArrowHitBox{-12, -12, 36, 35};
 // Enabled buttons dim away from the pointer; REFRESH lights up while it searches.
 constexpr std::int32_t kDimmed = -20, kLit = 0, kSearching = 40, kBrightnessStep = 10;
-constexpr std::int32_t kDisabledBrightness = -120;
+// A disabled button is greyed, not blacked out: its name stays readable on the dark page.
+constexpr std::int32_t kDisabledBrightness = -60;
 
 // The field grid: rows 31 pixels apart, cells from x 10 with 2 pixels between them.
 constexpr std::int32_t kFirstRowY = 290, kRowStep = 31, kGridLeft = 10, kCellGap = 2;
@@ -162,6 +165,22 @@ std::uint32_t RowOption(const SessionListRow& row, int column) {
     default: return row.levelLimit;
     }
 }
+
+// What the abbreviated column headings stand for, shown in the help line under the pointer.
+const char* HeadingMeaning(std::string_view heading) {
+    constexpr std::pair<const char*, const char*> kMeanings[] = {
+        {"TRN", "TRN: TOURNAMENT (Y) OR PRACTICE (N)"}, {"G.L", "G.L: GAME LEVEL, 1 TO 5"},
+        {"S.S", "S.S: START SPEED, 0 TO 9"},            {"A.B", "A.B: ALL BONUS AT THE START (Y/N)"},
+        {"L.L", "L.L: LEVEL LIMIT TO WIN (Y/N)"},       {"NB", "NB: NUMBER OF PLAYERS"},
+        {"N.C", "N.C: NETCODE, ROLLBACK (R) OR DELAY (D)"}, {"POS", "POS: THIS SESSION'S PLACE IN THE LIST"},
+    };
+    for (const auto& [abbreviation, meaning] : kMeanings)
+        if (heading == abbreviation) return meaning;
+    return nullptr;
+}
+
+// The menu frame's rim and a pixel beside it: a label keeps off it.
+constexpr std::int32_t kLabelRim = 4;
 
 // ---- The field grid as tables ----
 
@@ -515,9 +534,20 @@ void AddGrid(ObjectLayer& layer, std::span<const GridRow> grid) {
             const std::int32_t cx = x + cell.width / 2;
             x += 2 * (cell.width / 2) + kCellGap;
             switch (cell.kind) {
-            case CellKind::Label:
-                AddGridCell(layer, cell.text, cx, y, cell.width, true, r, rowCount);
+            case CellKind::Label: {
+                MenuButton* label = AddGridCell(layer, cell.text, cx, y, cell.width, true, r, rowCount);
+                // A heading that would fill its narrow cell to the rims gets narrower letters.
+                const std::int32_t room = cell.width - 2 * kLabelRim;
+                const std::int32_t length = static_cast<std::int32_t>(std::string_view(cell.text).size());
+                if (length > 0 && MenuTextWidth(cell.text) > room)
+                    label->label.scale.Set(std::max<std::int32_t>(1, room * 100 / (length * kFontCellWidth)));
+                // The abbreviated headings say in the help line what they stand for.
+                if (const char* meaning = HeadingMeaning(cell.text)) {
+                    HelpProbe* probe = AddHelpProbe(layer, cx, y, cell.width, kFieldHeight);
+                    probe->help = [meaning] { return std::string(meaning); };
+                }
                 break;
+            }
             case CellKind::NameField:
             case CellKind::PortField:
             case CellKind::AddressField:

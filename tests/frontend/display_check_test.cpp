@@ -17,7 +17,7 @@ using testing_pages::PageDriver;
 
 TEST(DisplayCheckTest, TheModeLine) {
     EXPECT_EQ(DisplayModeLine(1024, 768, 75), "Displaying: 1024 x 768 - 75 Hz");
-    EXPECT_EQ(DisplayModeLine(640, 480, 0), "Displaying: 640 x 480 - 0 Hz");
+    EXPECT_EQ(DisplayModeLine(640, 480, 0), "Displaying: 640 x 480") << "an unknown rate is left out";
 }
 
 TEST(DisplayCheckTest, TheCountdownShowsFifteenFirstAndNeverZero) {

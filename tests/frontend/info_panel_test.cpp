@@ -44,6 +44,9 @@ TEST(InfoPanelTest, F1TogglesItAndWithoutANetworkGamePingAndLatencyStayEmpty) {
     const auto items = PageDriver::All<TextObject>(*g_layers.infoPanel);
     EXPECT_EQ(items[8]->text, "");
     EXPECT_EQ(items[12]->text, "");
+    // Outside a network match the network items do not show at all: names without values.
+    for (std::size_t i = 6; i < items.size(); ++i) EXPECT_FALSE(items[i]->visible && !items[i]->text.empty()) << items[i]->text;
+    for (std::size_t i = 0; i < 6; ++i) EXPECT_TRUE(items[i]->visible) << items[i]->text;
     g_game.InfoPanelVisible = wasVisible;
 }
 

@@ -135,7 +135,7 @@ bool AddFonts(PackOutput& out, std::vector<Picture>& sheets, std::string& error)
          PictureFormat::PngAlpha},
         {&kFontLevel2, {"DejaVuSansMono-Bold.ttf", 30, {0.8, 1, 1}, {0.1, 0.7, 1}, ink, 1.8, false}, "LVSP-FONT-2",
          PictureFormat::PngAlpha},
-        {&kFontCredits, {"DejaVuSerif-Bold.ttf", 26, {1, 0.95, 0.8}, {0.95, 0.5, 0.9}, ink, 1.4, false}, "CREDITSFONT",
+        {&kFontCredits, {"DejaVuSans-Bold.ttf", 26, {1, 0.95, 0.8}, {0.95, 0.5, 0.9}, ink, 1.4, false}, "CREDITSFONT",
          PictureFormat::PngAlpha},
     };
     for (const auto& e : entries) {

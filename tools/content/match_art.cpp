@@ -605,9 +605,25 @@ void AddMatchPictures(PackOutput& out, std::vector<SheetSample>& samples) {
         return c.ToPicture();
     };
     AddPicture(out, kGame, "VB-START-OF-GAME1", banner("PLAY!", 45), PictureFormat::PngAlpha);
-    AddPicture(out, kGame, "VB-END-OF-GAME1", banner("GAME OVER", 190), PictureFormat::PngAlpha);
-    AddPicture(out, kGame, "VB-END-OF-GAME2", banner("GAME OVER", 320), PictureFormat::PngAlpha);
-    AddPicture(out, kGame, "VB-END-OF-GAME3", banner("LEVEL 10!", 110), PictureFormat::PngAlpha);
+    // The end plates are opaque, with the title above a dark well in which the program counts
+    // down (its digit centred 96 pixels below the plate's top, on the plate's middle column).
+    auto endPlate = [](const std::string& text, double hue) {
+        constexpr int w = 256, h = 140;
+        Canvas c(w, h);
+        c.Paint(Panel(w, h, hue, 3, 1.0), 0, 0);
+        cairo_t* cr = c.cr();
+        CentredLabel(cr, text, w / 2.0, 34, 30, {1, 1, 1}, Hsv(hue, 0.8, 0.3));
+        RoundedRect(cr, w / 2.0 - 40, 96 - 32, 80, 64, 10);
+        SetColour(cr, Hsv(hue, 0.7, 0.06), 1.0);
+        cairo_fill_preserve(cr);
+        SetColour(cr, Hsv(hue, 0.5, 0.9), 0.8);
+        cairo_set_line_width(cr, 2);
+        cairo_stroke(cr);
+        return c.ToPicture();
+    };
+    AddPicture(out, kGame, "VB-END-OF-GAME1", endPlate("GAME OVER", 190), PictureFormat::PngAlpha);
+    AddPicture(out, kGame, "VB-END-OF-GAME2", endPlate("GAME OVER", 320), PictureFormat::PngAlpha);
+    AddPicture(out, kGame, "VB-END-OF-GAME3", endPlate("LEVEL 10!", 110), PictureFormat::PngAlpha);
     // Info panel, plates, bars, buttons, marks and the small menus around the match.
     AddPicture(out, kGame, "GAME-INFO-FOND", Panel(700, 59, 240, 2, 0.9), PictureFormat::PngAlpha);
     AddPicture(out, kGame, "GAME-INFO-ZONE-FOND", Panel(8, 40, 240), PictureFormat::PngAlpha);
@@ -643,8 +659,8 @@ void AddMatchPictures(PackOutput& out, std::vector<SheetSample>& samples) {
         CentredLabel(cr, "?", 32, 32, 48, {1, 0.9, 0.3}, {0.2, 0.1, 0}); }), PictureFormat::PngAlpha);
     AddPicture(out, kGame, "SAISIE-BARRE", Panel(640, 24, 200, 2, 0.8), PictureFormat::PngAlpha);
     AddPicture(out, kGame, "WOOD_RESULT", Panel(300, 120, 28, 3), PictureFormat::PngAlpha);
-    AddPicture(out, kGame, "EXIT-MENU-FOND", Panel(124, 124, 250, 3), PictureFormat::PngAlpha);
-    AddPicture(out, kGame, "EXIT-MENU-ZONE-FOND", Panel(100, 25, 50, 1, 0.5), PictureFormat::PngAlpha);
+    // The lit strip under a row of the exit menu, as wide as its longest text and a margin.
+    AddPicture(out, kGame, "EXIT-MENU-ZONE-FOND", Panel(136, 23, 50, 1, 0.5), PictureFormat::PngAlpha);
     AddPicture(out, kGame, "RETURN-BUTTON", Strip(48, 48, 4, [](cairo_t* cr, int f) {
         Glow(cr, 24, 24, 24, {0.4, 0.7, 1}, 0.3 + 0.15 * f); SetColour(cr, {1, 1, 1}); cairo_set_line_width(cr, 4);
         cairo_arc_negative(cr, 24, 26, 11, 0, -kPi); cairo_stroke(cr); cairo_move_to(cr, 7, 20); cairo_line_to(cr, 13, 30);

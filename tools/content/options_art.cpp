@@ -11,13 +11,15 @@ namespace {
 
 const std::string kGameFolder = "TEXTURE/GAME/";
 
-// The exit menu's plate (124 x 124): nearly opaque violet glass, so its small texts stay legible
-// over whatever is behind, with a second, inner rim.
+// The exit menu's plate (152 x 150): opaque violet glass, so nothing of the scene shows through
+// its small texts, with a second, inner rim; the rows keep a margin inside it (the program's
+// kExitMenuPlateWidth and kExitMenuPlateHeight).
 Picture ExitMenuPlate() {
-    Canvas c(124, 124);
-    c.Paint(Panel(124, 124, 255, 3.0, 0.96), 0, 0);
+    constexpr int w = 152, h = 150;
+    Canvas c(w, h);
+    c.Paint(Panel(w, h, 255, 3.0, 1.0), 0, 0);
     cairo_t* cr = c.cr();
-    RoundedRect(cr, 6.5, 6.5, 111, 111, 5);
+    RoundedRect(cr, 6.5, 6.5, w - 13, h - 13, 5);
     SetColour(cr, Hsv(200, 0.5, 0.9), 0.35);
     cairo_set_line_width(cr, 1.0);
     cairo_stroke(cr);

@@ -121,17 +121,18 @@ Picture TitleForeground() {
         cairo_line_to(cr, 320 + i * 70, 480);
     }
     cairo_stroke(cr);
-    // Pylons: tapered towers with a beacon on top.
+    // Pylons: slim tapered towers with a beacon on top, close to the edges, so that the widest
+    // option grids (the SOUND page's arrows, the KEYS page's labels) keep clear of them.
     for (int side = 0; side < 2; ++side) {
         const double dir = side ? -1 : 1, base = side ? 640 : 0;
         cairo_new_path(cr);
         cairo_move_to(cr, base, 480);
         cairo_line_to(cr, base, 250);
-        cairo_line_to(cr, base + dir * 22, 205);
-        cairo_line_to(cr, base + dir * 44, 250);
-        cairo_line_to(cr, base + dir * 78, 480);
+        cairo_line_to(cr, base + dir * 12, 212);
+        cairo_line_to(cr, base + dir * 24, 250);
+        cairo_line_to(cr, base + dir * 44, 480);
         cairo_close_path(cr);
-        cairo_pattern_t* metal = cairo_pattern_create_linear(base, 0, base + dir * 78, 0);
+        cairo_pattern_t* metal = cairo_pattern_create_linear(base, 0, base + dir * 44, 0);
         cairo_pattern_add_color_stop_rgb(metal, 0, 0.03, 0.02, 0.08);
         cairo_pattern_add_color_stop_rgb(metal, 0.7, 0.16, 0.12, 0.30);
         cairo_pattern_add_color_stop_rgb(metal, 1, 0.05, 0.04, 0.12);
@@ -140,9 +141,9 @@ Picture TitleForeground() {
         cairo_pattern_destroy(metal);
         GlowStroke(cr, Hsv(side ? 320 : 190, 0.7, 1.0), 1.0);
         for (int k = 0; k < 6; ++k) {
-            Glow(cr, base + dir * (26 + k * 4), 270 + k * 34, 4, Hsv(side ? 320 : 190, 0.5, 1.0), 0.9);
+            Glow(cr, base + dir * (14 + k * 2.4), 270 + k * 34, 3, Hsv(side ? 320 : 190, 0.5, 1.0), 0.9);
         }
-        Glow(cr, base + dir * 22, 205, 16, Hsv(side ? 320 : 190, 0.6, 1.0), 0.9);
+        Glow(cr, base + dir * 12, 212, 12, Hsv(side ? 320 : 190, 0.6, 1.0), 0.9);
     }
     return c.ToPicture();
 }

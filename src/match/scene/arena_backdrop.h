@@ -6,15 +6,20 @@ namespace z3 {
 class ObjectLayer;
 class ScreenObject;
 
-// The arena seen through the scene camera: its far decoration, its painted background, its near
-// decoration, and the intro decoration behind the camera's start, which the camera looks at
-// before it turns round. The still pictures (the far sky, the background) go to the back of
-// `still`, the moving ones (the near decoration, the intro) to the back of `moving`, which is
-// drawn after it; those only the camera's flight shows are returned, so that the scene can drop
-// them when the camera has arrived.
+// The arena seen through the scene camera: its painted background, its near decoration, and the
+// intro decoration behind the camera's start, which the camera looks at before it turns round.
+// The background goes to the back of `still`, the moving pictures (the sky of the flight, the near
+// decoration, the intro) to the back of `moving`, which is drawn after it.
+//
+// While the camera flies, `sky` stands in for the background: the same picture, mirrored copy
+// beside copy so that no edge shows, drawn over the whole screen where the camera's turn and
+// distance would show the background. It covers every frame of the flight, behind as well as in
+// front, and on arrival it lies exactly where the background shows, so the scene swaps the two
+// without a visible change.
 struct ArenaBackdrop {
-    std::vector<ScreenObject*> intro;   // the intro decoration
-    std::vector<ScreenObject*> far;     // the far sky around the background
+    std::vector<ScreenObject*> intro;        // the intro decoration
+    std::vector<ScreenObject*> background;   // hidden while the sky stands in for it
+    ScreenObject* sky = nullptr;
 };
 ArenaBackdrop AddArenaBackdrop(ObjectLayer& still, ObjectLayer& moving);
 

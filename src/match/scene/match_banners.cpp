@@ -15,6 +15,8 @@ constexpr int kTrailLifeMs = 320;
 constexpr int kDigitGlyph = 26;   // '0' among FONT-1's characters
 constexpr int kEndBannerY = 295;
 constexpr int kEndBannerScale = 55;
+// The count sits in the plate's dark well: 96 of the plate's 140 rows down, at the plate's scale.
+constexpr int kCountBelowCentre = (96 - 140 / 2) * kEndBannerScale / 100;
 
 // The banners live as long as the match: a behaviour keeps the overlay's purge away from them.
 void Stay(ScreenObject&) {}
@@ -80,7 +82,7 @@ void MatchBanners::Update() {
             ScreenObject& plate = flat_.Take(b.won ? kWon : kEnd[side], 0, cx, kEndBannerY);
             plate.scale.Set(kEndBannerScale);
             ApplyArenaFilter(plate, kRowEndBanner);
-            ScreenObject& digit = flat_.Take(kDigits, kDigitGlyph + std::clamp(e.text - '0', 0, 9), cx, kEndBannerY + 36);
+            ScreenObject& digit = flat_.Take(kDigits, kDigitGlyph + std::clamp(e.text - '0', 0, 9), cx, kEndBannerY + kCountBelowCentre);
             digit.opacity.Set(e.level);
             digit.scale.Set(100 + (100 - e.level) / 2);
         }

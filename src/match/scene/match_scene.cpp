@@ -23,6 +23,9 @@ MatchSceneParts g_scene;
 constexpr std::uint32_t kIntroLookMs = 900;      // the camera looks at the intro decoration this long
 constexpr std::uint32_t kIntroLongestMs = 5000;  // boards show by then even without a camera flight
 constexpr int kFadeInPerMs = 4;                  // percent per 10 ms
+// The camera's eye at the start of its intro flight and where it arrives (the standard view).
+constexpr float kFlightFromZ = -800.0f, kFlightToZ = -530.5f;
+constexpr int kShownOnArrival = 90;              // how far the boards have come in when the camera arrives
 
 // What the director remembers of each board, to notice the moments that shake the camera.
 struct BoardMoments {
@@ -34,8 +37,7 @@ struct BoardMoments {
 
 class MatchDirector : public ScreenObject {
 public:
-    MatchDirector(Match& match, std::vector<ScreenObject*> intro, std::vector<ScreenObject*> far)
-        : match_(&match), intro_(std::move(intro)), far_(std::move(far)) {
+    MatchDirector(Match& match, ArenaBackdrop backdrop) : match_(&match), backdrop_(std::move(backdrop)) {
         visible = false;
     }
 
@@ -48,7 +50,13 @@ public:
             match_->introStage = 1;
         }
         if (!introOver_ && (g_matchIntro.done || elapsed_ >= kIntroLongestMs)) EndIntro();
-        if (introOver_) {
+        LandSky();
+        if (!introOver_) {
+            // The boards come in with the camera: as it flies towards them, not after it.
+            fade_ = std::max(fade_, FlightDone() * kShownOnArrival / 100);
+            for (BoardView* b : g_scene.boards)
+                if (b) b->shown = fade_;
+        } else {
             fade_ = std::min(100, fade_ + static_cast<int>(delta) * kFadeInPerMs / 10);
             for (BoardView* b : g_scene.boards)
                 if (b) b->shown = fade_;
@@ -72,19 +80,32 @@ private:
         return dynamic_cast<CameraObject*>(g_layers.camera->GetAt(0));
     }
 
+    // How far the camera has flown towards the boards, in percent (0 while it looks back or turns).
+    static int FlightDone() {
+        const float from = kFlightFromZ, to = kFlightToZ;
+        const float z = g_sceneCamera.positionMotion.current.z;
+        return std::clamp(static_cast<int>((z - from) * 100.0f / (to - from)), 0, 100);
+    }
+
     void EndIntro() {
         introOver_ = true;
         match_->introDone = 1;
-        for (ScreenObject* o : intro_) {
+        for (ScreenObject* o : backdrop_.intro) {
             o->visible = false;
             o->image.name.clear();
             o->behaviour.fn = nullptr;
         }
-        intro_.clear();
+        backdrop_.intro.clear();
         ReleaseIntroPictures();
-        // The far sky only shows around the background while the camera flies; it would cost a
-        // whole screen of pixels every frame behind it.
-        for (ScreenObject* o : far_) o->visible = false;
+    }
+
+    // Once the camera has arrived it stands where the sky's middle copy lies on the background:
+    // the one takes the other's place, and the still background is kept from here on. A camera
+    // still on its way (the intro ended by time) keeps the sky, which covers any view.
+    void LandSky() {
+        if (!g_matchIntro.done || !backdrop_.sky || !backdrop_.sky->visible) return;
+        backdrop_.sky->visible = false;
+        for (ScreenObject* o : backdrop_.background) o->visible = true;
     }
 
     void Shakes() {
@@ -111,8 +132,7 @@ private:
     }
 
     Match* match_;
-    std::vector<ScreenObject*> intro_;
-    std::vector<ScreenObject*> far_;
+    ArenaBackdrop backdrop_;
     bool cameraTaken_ = false;
     std::uint32_t elapsed_ = 0;
     bool introOver_ = false;
@@ -142,7 +162,7 @@ bool CreateMatchScene(Match& match) {
     // First in the layer: the camera and the fade are settled before the boards lay themselves out.
     // The director puts the intro camera into the camera layer at its first update, whatever the
     // screen set-up put there, so the game and the headless runner start the flight alike.
-    g_layers.main.AddFront(std::make_unique<MatchDirector>(match, std::move(backdrop.intro), std::move(backdrop.far)));
+    g_layers.main.AddFront(std::make_unique<MatchDirector>(match, std::move(backdrop)));
     return true;
 }
 

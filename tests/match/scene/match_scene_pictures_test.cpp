@@ -17,6 +17,7 @@
 #include "data/game_tables.h"
 #include "gfx/camera.h"
 #include "gfx/filter_table.h"
+#include "gfx/font.h"
 #include "gfx/graphics_device.h"
 #include "gfx/screen_layers.h"
 #include "gfx/texture_bank.h"
@@ -198,6 +199,37 @@ TEST_F(MatchScenePictures, TheFramesStandWholeAndTheBonusFlashesShow) {
     for (int i = 0; i < 3; ++i) shot = Frame();
     Keep(shot, "mix-flash");
     EXPECT_GT(Showing(*CurrentMatchScene().boards[0], "MIXBLOCS-FLASH"), 0u);
+}
+
+// The GAME OVER plate hides what lies under it, and its count stands in a dark well of its own:
+// the plate's pixels are the same over a full board and an empty one.
+TEST_F(MatchScenePictures, TheGameOverPlateIsOpaqueAndHoldsItsCount) {
+    LoadFonts();   // the count's digits are the game's large font, loaded at start-up
+    PlayerBoard& one = match_->boards[0];
+    auto plateArea = [&] {
+        EndBanner& e = one.playfield.endBanner;
+        e.visible = true;
+        e.text = '2';
+        e.level = 100;
+        std::optional<Image> shot = Frame();
+        std::vector<std::uint8_t> area;
+        if (!shot) return area;
+        const int cx = kBoardX[0] + kFieldWidth / 2, cy = 295;
+        for (int y = cy - 30; y <= cy + 30; ++y) {
+            const std::uint8_t* row = shot->pixels.data() + static_cast<std::size_t>(y) * shot->stride;
+            for (int x = cx - 60; x <= cx + 60; ++x)
+                for (int c = 0; c < 3; ++c) area.push_back(row[static_cast<std::size_t>(x) * shot->bytesPerPixel + c]);
+        }
+        Keep(shot, "game-over-plate");
+        return area;
+    };
+    const std::vector<std::uint8_t> empty = plateArea();
+    Fill(one, std::vector<std::string>(kRows, "01234"));
+    const std::vector<std::uint8_t> full = plateArea();
+    ASSERT_FALSE(empty.empty());
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < empty.size(); ++i) differing += std::abs(int(empty[i]) - int(full[i])) > 2;
+    EXPECT_EQ(differing, 0u) << "the blocks show through the plate";
 }
 
 } // namespace
