@@ -107,7 +107,8 @@ private:
     };
     static constexpr std::size_t kSlots = 64;
     static_assert(kSlots > 2 * kWindow + kMostLocalDelay + 2, "the slots cover every frame that may arrive");
-    static_assert(RuleSnapshotRing::kFrames > kWindow, "the snapshots reach back past the window");
+    static_assert(RuleSnapshotRing::kFrames > 2 * kWindow + kMostLocalDelay + 1,
+                  "the snapshots reach back to any frame a quit may name");
 
     Slot& SlotOf(std::uint64_t frame);
     void Correct();
