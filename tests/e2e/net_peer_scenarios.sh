@@ -25,19 +25,20 @@ RSS_SLACK_KB=$((8 * 1024))
 # name | the game's side | the peer's script | frames the game runs | expected trace lines, in
 # order (extended regexes, ";") | lines that must not be there. A line starting "D:" or "R:" counts
 # under DELAY or ROLLBACK only. The game's own board is 1 when it hosts, 2 when it joins. Every run
-# has some 1,500 frames (24 s) to spare beyond what an idle machine needs; what follows the
-# expected lines (more matches, menus) costs little.
+# has some 1,000 frames (16 s) to spare beyond what an idle machine needs under the slower netcode
+# (ROLLBACK, where the peer's turns are ten frames); what follows the expected lines (more matches,
+# menus) costs little.
 SCENARIOS=(
-  "clean|host|play|2600|net players [A-Z0-9 ]+ / KORVA;result winner 1;flow SetupEnterState;flow VersusEnterState;R:net rollback .* dropped 0|net wait over lost"
-  "silent|host|silent|3000|net waiting 1 s;net waiting 9 s;net wait over lost after 10000 ms;result winner 1;flow SetupEnterState|net waiting 11 s"
-  "quit-silent|join|quit-silent|2600|result winner 2;flow VersusState|net wait over lost"
-  "disconnect|host|disconnect|2600|result winner 1;flow SetupEnterState|"
-  "flood|join|flood|2600|result winner 2;flow MenuEnterState|"
-  "wrong-hash|host|wrong-hash|2800|net desync;result winner 1|"
-  "oversized|join|oversized|2600|net players W{14} / [A-Z0-9 ]+;result winner 2|"
-  "menu|host|menu|3800|D:net waiting 1 s;D:net waiting 15 s;D:net wait over done;result winner 1|net wait over lost;R:net waiting 2 s"
-  "stale-ack|join|stale-ack|3000|result winner 2;R:net rollback .* dropped [1-9][0-9]*|net waiting 3 s"
-  "other-match|host|other-match|3000|result winner 1;R:net rollback .* dropped [1-9][0-9]*|net waiting 3 s"
+  "clean|host|play|2000|net players [A-Z0-9 ]+ / KORVA;result winner 1;flow SetupEnterState;flow VersusEnterState;R:net rollback .* dropped 0|net wait over lost"
+  "silent|host|silent|2500|net waiting 1 s;net waiting 9 s;net wait over lost after 10000 ms;result winner 1;flow SetupEnterState|net waiting 11 s"
+  "quit-silent|join|quit-silent|1900|result winner 2;flow VersusState|net wait over lost"
+  "disconnect|host|disconnect|1800|result winner 1;flow SetupEnterState|"
+  "flood|join|flood|1800|result winner 2;flow MenuEnterState|"
+  "wrong-hash|host|wrong-hash|2200|net desync;result winner 1|"
+  "oversized|join|oversized|1800|net players W{14} / [A-Z0-9 ]+;result winner 2|"
+  "menu|host|menu|3000|D:net waiting 1 s;D:net waiting 12 s;D:net wait over done;result winner 1|net wait over lost;R:net waiting 2 s"
+  "stale-ack|join|stale-ack|2200|result winner 2;R:net rollback .* dropped [1-9][0-9]*|net waiting 3 s"
+  "other-match|host|other-match|2200|result winner 1;R:net rollback .* dropped [1-9][0-9]*|net waiting 3 s"
 )
 NETCODES=${NETCODES:-delay rollback}
 
