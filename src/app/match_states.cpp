@@ -229,7 +229,9 @@ void SettleRollbackAt(std::uint64_t frame) {
     g_trace.Line(g_framesRun, "net settled at " + std::to_string(g_rollback->Current()));
 }
 
-void SendRollbackQuit() {
+// The quit message names the frame this machine scores the match at: its last confirmed frame
+// under ROLLBACK (after its presses, so the peer can get there too), its turn end under DELAY.
+void SendNetworkQuit() {
     if (!g_rollback) {
         NetSendQuit(static_cast<std::uint32_t>(g_match->frames));
         return;
@@ -257,7 +259,7 @@ void PeerGoneFromRollback(bool quit) {
 }
 
 void QuitNetworkGame(FlowController& flow) {
-    SendRollbackQuit();
+    SendNetworkQuit();
     LocalBoardWins(false);
     leaveNetworkGameAfterResult = true;
     ReleaseMouse();
@@ -336,7 +338,6 @@ void ReportLateDesync() {
     g_trace.Line(g_framesRun, "net desync after the match");
     WriteDesyncTrace();
 }
-
 
 // The lockstep's turn ends, kept for a quit: the quitter stopped at a turn end of its own, which
 // this machine may have played past by a turn.
@@ -636,7 +637,7 @@ void MatchPausedState(FlowController& flow) {
     if (code == 3) {
         // Whoever quits loses.
         if (g_game.NetGame) {
-            SendRollbackQuit();
+            SendNetworkQuit();
             LocalBoardWins(false);
         } else if (g_game.GameMode <= kOnePlayerPractice) {
             EndMatchNow(false, true);
