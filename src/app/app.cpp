@@ -3,6 +3,7 @@
 #include "app/net_wait_frame.h"
 #include "app/run_options.h"
 #include "core/frame_clock.h"
+#include "core/game_state.h"
 #include "data/package_file.h"
 #include "data/settings_file.h"
 #include "gfx/graphics_device.h"
@@ -107,7 +108,8 @@ int App::RunMessageLoop() {
             return 0;
         }
         if (!handled && !g_app.quitRequested) {
-            if (g_app.windowActive && g_app.frameLoopEnabled) {
+            // A network game cannot pause for one side: away from its window it runs on.
+            if ((g_app.windowActive || g_game.NetGame) && g_app.frameLoopEnabled) {
                 if (g_app.flow) g_app.flow->Run();
             } else if (g_app.frameLoopEnabled) {
                 SleepMillis(100);

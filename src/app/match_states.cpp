@@ -28,16 +28,19 @@
 #include "match/rollback/rollback_play.h"
 #include "match/rules/final_score.h"
 #include "match/rules/match.h"
+#include "match/rules/rule_snapshot.h"
 #include "match/rules/source_keys.h"
 #include "match/rules/state_hash.h"
 #include "match/scene/match_scene.h"
 #include "match/scene/match_wiring.h"
 #include "net/net_flow.h"
 #include "net/rollback_flow.h"
+#include "platform/system_clock.h"
 #include "sound/sound_system.h"
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 
@@ -153,7 +156,8 @@ void MatchTeardown() {
         std::snprintf(mean, sizeof mean, "%.2f", f.MeanDepth());
         g_trace.Line(g_framesRun, "net rollback frames " + std::to_string(f.frames) + " rollbacks " + std::to_string(f.rollbacks) +
                                       " mean-depth " + mean + " max-depth " + std::to_string(f.maxDepth) + " local-delay " +
-                                      std::to_string(g_rollback->LocalDelay()) + " stalls " + std::to_string(f.stalls));
+                                      std::to_string(g_rollback->LocalDelay()) + " stalls " + std::to_string(f.stalls) +
+                                      " dropped " + std::to_string(NetRollbackDropped()));
         // The match gets its own hooks back before it goes.
         g_rollback.reset();
     } else if (g_game.NetGame && g_match) {
@@ -188,8 +192,74 @@ void LocalBoardWins(bool wins) {
     EndMatchNow(board1 == wins, board1 != wins);
 }
 
+void TakeRemotePresses() {
+    for (const RemoteFramePresses& r : NetRollbackReceive(g_rollback->Current()))
+        g_rollback->AddRemote(r.frame, UnpackedFramePresses(r.packed));   // outside the window: dropped
+}
+
+// Until `missing` says the peer's presses are in, as every wait for the peer: the line, ESCAPE,
+// the 10 s silence rule. Our own presses keep going out meanwhile, since the peer may be waiting
+// for ours just the same.
+NetWaitResult WaitForRemotePresses(const std::function<bool()>& missing) {
+    std::uint32_t lastSent = SystemMillis();
+    std::uint32_t frames = 0;
+    const NetWaitResult result = NetRollbackWait([&] {
+        TakeRemotePresses();
+        const std::uint32_t now = SystemMillis();
+        if (now - lastSent >= kRollbackFrameMs) {
+            lastSent = now;
+            NetRollbackSend(g_rollback->RemoteKnown(), g_rollback->Current());
+        }
+        return missing();
+    }, frames);
+    g_rollback->NoteStalledFrames(frames);
+    return result;
+}
+
+// A rollback match ended early is scored where both machines can put it. The quitter scores at
+// its last confirmed frame, sends every press of its own the peer may lack (reliably), and names
+// that frame in its quit; the side that stays waits for those presses and scores at the same
+// frame. A lost peer leaves the last frame both had confirmed, as far as this machine heard.
+void SettleRollbackAt(std::uint64_t frame) {
+    if (!g_rollback->SettleAt(frame)) {
+        g_trace.Line(g_framesRun, "net settle at " + std::to_string(frame) + " failed, at " +
+                                      std::to_string(g_rollback->Confirmed()));
+        g_rollback->SettleAt(g_rollback->Confirmed());
+    }
+    g_trace.Line(g_framesRun, "net settled at " + std::to_string(g_rollback->Current()));
+}
+
+// The quit message names the frame this machine scores the match at: its last confirmed frame
+// under ROLLBACK (after its presses, so the peer can get there too), its turn end under DELAY.
+void SendNetworkQuit() {
+    if (!g_rollback) {
+        NetSendQuit(static_cast<std::uint32_t>(g_match->frames));
+        return;
+    }
+    const std::uint64_t at = g_rollback->Confirmed();
+    NetRollbackSendFinal(g_rollback->RemoteKnown(), g_rollback->Current());
+    NetSendQuit(static_cast<std::uint32_t>(at));
+    SettleRollbackAt(at);
+}
+
+// The peer quit or was lost: this machine's board wins, scored at the frame the two agree on.
+void PeerGoneFromRollback(bool quit) {
+    const std::uint64_t named = quit ? NetPeerQuitFrame() : 0;
+    std::uint64_t at = std::min(g_rollback->Confirmed(), NetRollbackPeerConfirmed());
+    // A quit can only name a frame whose presses of ours the quitter had: anything later is a lie.
+    if (named != 0 && named <= g_rollback->LocalKnown()) {
+        // Its last presses may still be on their way (they travel on their own channel).
+        if (g_rollback->RemoteKnown() < named)
+            WaitForRemotePresses([named] { return g_rollback->RemoteKnown() < named; });
+        TakeRemotePresses();
+        at = named;
+    }
+    SettleRollbackAt(at);
+    LocalBoardWins(true);
+}
+
 void QuitNetworkGame(FlowController& flow) {
-    NetSendQuit();
+    SendNetworkQuit();
     LocalBoardWins(false);
     leaveNetworkGameAfterResult = true;
     ReleaseMouse();
@@ -244,12 +314,7 @@ void ShowDesyncBanner() {
     word->Place(320, 200);
 }
 
-// A machine that finds its hashes differ from the peer's says so on screen and writes its match
-// down once. The match goes on.
-void ReportDesync() {
-    if (!NetTakeDesync()) return;
-    g_trace.Line(g_framesRun, "net desync");
-    ShowDesyncBanner();
+void WriteDesyncTrace() {
     // The user directory is made on demand: before the first save of a run it may not exist yet.
     std::error_code ignored;
     std::filesystem::create_directories(g_run.userDir, ignored);
@@ -257,10 +322,43 @@ void ReportDesync() {
     if (g_trace.WriteKeptFrames(path)) std::fprintf(stderr, "The two machines no longer agree; match written to %s\n", path.c_str());
 }
 
+// A machine that finds its hashes differ from the peer's says so on screen and writes its match
+// down once. The match goes on.
+void ReportDesync() {
+    if (!NetTakeDesync()) return;
+    g_trace.Line(g_framesRun, "net desync");
+    ShowDesyncBanner();
+    WriteDesyncTrace();
+}
+
+// The hashes of a match's last frames may come after it ended: a desync they show is still told
+// (before the next match starts over), with the frames of the match that parted.
+void ReportLateDesync() {
+    if (!g_game.NetGame || !NetTakeDesync()) return;
+    g_trace.Line(g_framesRun, "net desync after the match");
+    WriteDesyncTrace();
+}
+
+// The lockstep's turn ends, kept for a quit: the quitter stopped at a turn end of its own, which
+// this machine may have played past by a turn.
+std::unique_ptr<RuleSnapshotRing> g_turnEnds;
+
+// The peer quit a lockstep match at its frame `frame`: the match is scored there, as the quitter
+// scores it, when this machine went past it and still holds that turn end.
+void SettleLockstepAt(std::uint32_t frame) {
+    if (frame == 0 || !g_turnEnds || frame >= g_match->frames) return;
+    if (!g_turnEnds->Restore(frame, *g_match)) {
+        g_trace.Line(g_framesRun, "net settle at " + std::to_string(frame) + " failed, at " + std::to_string(g_match->frames));
+        return;
+    }
+    g_trace.Line(g_framesRun, "net settled at " + std::to_string(frame));
+}
+
 // At a turn end both machines hold the same rule state, or they have parted ways: the hashes are
 // compared as they come.
 void CheckTurnEnd() {
     if (!g_game.MatchStepFlag) return;
+    if (g_turnEnds) g_turnEnds->Save(*g_match);
     NetTurnEndHash(HashMatchState(*g_match));
     ReportDesync();
 }
@@ -276,7 +374,7 @@ void RollbackFrameConfirmed(void*, const ConfirmedFrame& frame) {
 }
 
 void StartRollback() {
-    const std::uint32_t localDelay = NetRollbackStart();
+    const std::uint32_t localDelay = NetRollbackStart(NetMatchIdentity());
     g_rollback = std::make_unique<RollbackPlay>(*g_match, g_game.NetHost ? 1 : 2, localDelay, kRollbackFrameMs);
     g_rollback->SetSink({nullptr, &RollbackFrameConfirmed});
     g_rollbackLocal = {};
@@ -285,14 +383,14 @@ void StartRollback() {
 }
 
 // One displayed frame of a rollback match: the peer's presses, any correction, the next frame
-// unless the time sync or the window holds it, and our presses on their way.
-void RollbackFrame() {
-    for (const RemoteFramePresses& r : NetRollbackReceive(g_rollback->Current()))
-        g_rollback->AddRemote(r.frame, UnpackedFramePresses(r.packed));   // outside the window: dropped
+// unless the time sync or the window holds it, and our presses on their way. With the exit menu
+// open the local board plays on without presses.
+void RollbackFrame(bool menuOpen) {
+    TakeRemotePresses();
     if (!NetRollbackShouldWait()) {
         const std::uint64_t given = g_rollback->LocalKnown();
         // Step keeps the presses of a stalled frame for the next one itself.
-        g_rollback->Step(g_rollbackLocal);
+        g_rollback->Step(menuOpen ? ActionPresses{} : g_rollbackLocal);
         g_rollbackLocal = {};
         for (std::uint64_t f = given + 1; f <= g_rollback->LocalKnown(); ++f)
             NetRollbackQueueLocal(static_cast<std::uint32_t>(f), PackedFramePresses(g_rollback->LocalPresses(f)));
@@ -300,6 +398,44 @@ void RollbackFrame() {
     NetRollbackSend(g_rollback->RemoteKnown(), g_rollback->Current());
     ReportDesync();
     NetRollbackPace();
+}
+
+// After a displayed frame of a rollback match, in play or under the exit menu: the side that
+// stays wins when the peer quit or was lost; the match ends where both machines confirmed its
+// end, which the live match may have passed on predictions; a match at the window waits for the
+// peer. False once the match is left (or the window closed).
+bool RollbackGoesOn(FlowController& flow) {
+    const RollbackPeer peer = NetRollbackPeerState();
+    if (peer != RollbackPeer::Present) {
+        PeerGoneFromRollback(peer == RollbackPeer::Quit);
+        ReleaseMouse();
+        Leave(flow, &MatchEndState);
+        return false;
+    }
+    if (g_rollback->EndedAt()) {
+        NetRollbackSendFinal(g_rollback->RemoteKnown(), g_rollback->Current());
+        g_rollback->SettleAtEnd();
+        ReplayAfterFrame(*g_match);
+        RumbleLoser(*g_match);
+        ReleaseMouse();
+        Leave(flow, &MatchEndState);
+        return false;
+    }
+    TakeRemotePresses();
+    if (g_rollback->CanAdvance()) return true;
+    const NetWaitResult waited = WaitForRemotePresses([] { return !g_rollback->CanAdvance(); });
+    switch (waited) {
+    case NetWaitResult::Done: return true;
+    case NetWaitResult::SessionEnded:
+    case NetWaitResult::PeerLost:
+        PeerGoneFromRollback(waited == NetWaitResult::SessionEnded);
+        ReleaseMouse();
+        Leave(flow, &MatchEndState);
+        return false;
+    case NetWaitResult::Left: QuitNetworkGame(flow); return false;
+    case NetWaitResult::Closed: return false;  // the flow quits
+    }
+    return false;
 }
 
 void OpenMatchExitMenu(FlowController& flow) {
@@ -378,6 +514,7 @@ void MatchEnterState(FlowController& flow) {
     InstallComputerPlayer(*g_match, g_input);
     CreateMatchScene(*g_match);
     tracedMatchFrames = 0;
+    ReportLateDesync();
     g_trace.BeginMatch(g_game.NetGame);
     g_game.matchOver = false;
     CreateScreenLayers(true);
@@ -389,7 +526,13 @@ void MatchEnterState(FlowController& flow) {
     if (g_game.NetGame) {
         switch (NetMatchStartHandshake()) {
         case NetWaitResult::Done:
-            if (NetRollbackChosen()) StartRollback();
+            if (NetRollbackChosen()) {
+                StartRollback();
+            } else {
+                if (!g_turnEnds) g_turnEnds = std::make_unique<RuleSnapshotRing>();
+                g_turnEnds->Clear();
+                g_turnEnds->Save(*g_match);
+            }
             break;
         case NetWaitResult::SessionEnded:
             LocalBoardWins(true);
@@ -417,7 +560,7 @@ void MatchState(FlowController& flow) {
     // the step flag only marks a turn boundary, where the exit menu and the test keys may act.
     // A rollback match records and traces its confirmed frames as they are confirmed.
     if (g_rollback) {
-        RollbackFrame();
+        RollbackFrame(false);
     } else {
         ReplayMatchFrame(g_clock.frameDelta, framePresses);
         g_match->Update(g_clock.frameDelta);
@@ -442,29 +585,19 @@ void MatchState(FlowController& flow) {
         return;
     }
     if (g_rollback) {
-        // Every displayed frame may open the exit menu; the match ends where both machines
-        // confirmed its end, which the live match may have passed on predictions.
+        // Every displayed frame may open the exit menu.
         g_game.MatchStepFlag = true;
-        // The side that stays wins, whether the peer quit or was lost.
-        if (NetRollbackPeerState() != RollbackPeer::Present) {
+        if (!RollbackGoesOn(flow)) return;
+    } else if (g_game.NetGame) {
+        switch (NetLockstepStep()) {
+        case LockstepOutcome::Continue: CheckTurnEnd(); break;
+        case LockstepOutcome::PeerQuit:
+            SettleLockstepAt(NetPeerQuitFrame());
             LocalBoardWins(true);
             ReleaseMouse();
             Leave(flow, &MatchEndState);
             return;
-        }
-        if (g_rollback->EndedAt()) {
-            NetRollbackSendFinal(g_rollback->RemoteKnown(), g_rollback->Current());
-            g_rollback->SettleAtEnd();
-            ReplayAfterFrame(*g_match);
-            RumbleLoser(*g_match);
-            ReleaseMouse();
-            Leave(flow, &MatchEndState);
-            return;
-        }
-    } else if (g_game.NetGame) {
-        switch (NetLockstepStep()) {
-        case LockstepOutcome::Continue: CheckTurnEnd(); break;
-        case LockstepOutcome::MatchEnd:
+        case LockstepOutcome::PeerLost:
             LocalBoardWins(true);
             ReleaseMouse();
             Leave(flow, &MatchEndState);
@@ -491,13 +624,27 @@ void MatchState(FlowController& flow) {
 
 void MatchPausedState(FlowController& flow) {
     std::uint32_t code = 0;
+    // A rollback match cannot pause for one side: the menu opens over it, the local board plays
+    // on without presses and the other side plays on as before.
+    if (g_rollback && matchPausedFirst) {
+        RollbackFrame(true);
+        if (g_layers.camera) g_layers.camera->Update();
+        g_layers.main.Update();
+        g_layers.overlay.Update();
+        g_layers.overlay.PurgeFinished();
+    }
     if (!PausedFrame(flow, &MatchPausedState, matchPausedFirst, DrawList::D5, code)) return;
+    if (g_rollback && !RollbackGoesOn(flow)) return;
     if (code == 3) {
         // Whoever quits loses.
-        if (g_game.NetGame) NetSendQuit();
-        if (g_game.NetGame) EndMatchNow(g_game.NetClient, g_game.NetHost);
-        else if (g_game.GameMode <= kOnePlayerPractice) EndMatchNow(false, true);
-        else EndMatchNow(true, true);
+        if (g_game.NetGame) {
+            SendNetworkQuit();
+            LocalBoardWins(false);
+        } else if (g_game.GameMode <= kOnePlayerPractice) {
+            EndMatchNow(false, true);
+        } else {
+            EndMatchNow(true, true);
+        }
         Leave(flow, &MatchEndState);
     } else if (code == 2) {
         g_layers.pauseMenu.reset();

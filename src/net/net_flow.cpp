@@ -9,7 +9,9 @@
 #include "net/net_screens.h"
 #include "net/net_session.h"
 #include "net/rollback_flow.h"
+#include "net/rollback_wire.h"
 #include "net/wire_messages.h"
+#include "platform/system_clock.h"
 
 namespace z3 {
 
@@ -28,6 +30,13 @@ struct LobbyLaunch {
 LobbyLaunch g_launch;
 
 bool g_desyncReported = false;
+std::uint32_t g_agreedSeed = 0;
+std::uint32_t g_matchesSinceSeed = 0;
+
+void SeedAgreed(std::uint32_t seed) {
+    g_agreedSeed = seed;
+    g_matchesSinceSeed = 0;
+}
 
 // The session's blocking waits keep the window alive through the shell's frames.
 NetSession& Session() {
@@ -162,6 +171,7 @@ NetWaitResult NetHostSendSeed(std::uint32_t seed) {
     NetMessage m;
     m.type = NetMessageType::Seed;
     m.seed = seed;
+    SeedAgreed(seed);
     if (!Session().Send(EncodeNetMessage(m))) return NetWaitResult::PeerLost;
     return Session().WaitFor(Session().PeerReadyEvent);
 }
@@ -170,7 +180,10 @@ NetWaitResult NetJoinWaitSeed() {
     NetSession& s = Session();
     const NetWaitResult result = s.WaitFor(s.SeedEvent);
     if (result != NetWaitResult::Done) return result;
-    if (const auto seed = s.TakeReceivedSeed()) MatchRandom.Seed(*seed);
+    if (const auto seed = s.TakeReceivedSeed()) {
+        MatchRandom.Seed(*seed);
+        SeedAgreed(*seed);
+    }
     SendSimple(NetMessageType::Ready);
     return NetWaitResult::Done;
 }
@@ -183,6 +196,7 @@ NetWaitResult NetMatchStartHandshake() {
     s.queues.ClearLocal();
     s.ForgetTurnHashes();
     g_desyncReported = false;
+    ++g_matchesSinceSeed;
     SendSimple(NetMessageType::Ready);
     return s.WaitFor(s.PeerReadyEvent);
 }
@@ -200,16 +214,50 @@ LockstepOutcome NetLockstepStep() {
     g_game.MatchStepFlag = step;
     switch (outcome) {
     case TurnOutcome::Continue: return LockstepOutcome::Continue;
-    case TurnOutcome::PeerQuit:
-    case TurnOutcome::PeerLost: return LockstepOutcome::MatchEnd;
+    case TurnOutcome::PeerQuit: return LockstepOutcome::PeerQuit;
+    case TurnOutcome::PeerLost: return LockstepOutcome::PeerLost;
     case TurnOutcome::Left: return LockstepOutcome::Left;
     case TurnOutcome::Closed: break;
     }
     return LockstepOutcome::Closed;
 }
 
+namespace {
+
+// Under --fixed-step the screens run as fast as the machine lets them, hundreds of frames a
+// second on the null backend, while a network game's progress is the peer's, in real time. Its
+// frames are spaced by the fixed step in real time, so that a count of frames (a run's --frames, a
+// replay's frame numbers) stands for the same time whichever process the machine runs first.
+constexpr std::uint32_t kMostBehindMs = 100;
+std::uint32_t g_lastPacedMs = 0;
+bool g_paced = false;
+
+void PaceFixedStep() {
+    const std::uint32_t now = SystemMillis();
+    // A slow stretch is not made up for by frames in a rush.
+    if (!g_paced || now - g_lastPacedMs > g_clock.fixedStep + kMostBehindMs) {
+        g_paced = true;
+        g_lastPacedMs = now;
+        return;
+    }
+    const std::uint32_t due = g_lastPacedMs + g_clock.fixedStep;
+    if (static_cast<std::int32_t>(due - now) > 0) {
+        SleepMillis(due - now);
+        g_lastPacedMs = due;
+    } else {
+        g_lastPacedMs = now;
+    }
+}
+
+} // namespace
+
 void NetKeepAlive() {
-    if (g_game.NetGame) Session().KeepAlive();
+    if (!g_game.NetGame) {
+        g_paced = false;
+        return;
+    }
+    Session().KeepAlive();
+    if (g_clock.fixedStep) PaceFixedStep();
 }
 
 int NetLocalBoard() { return Session().IsHost() ? 1 : 2; }
@@ -238,7 +286,16 @@ std::string NetMatchFigures() {
            std::to_string(f.latencyMs) + " input-delay " + std::to_string(f.inputDelayMs);
 }
 
-void NetSendQuit() { SendSimple(NetMessageType::Forfeit); }
+std::uint32_t NetMatchIdentity() { return RollbackMatchIdentity(g_agreedSeed, g_matchesSinceSeed); }
+
+void NetSendQuit(std::uint32_t frame) {
+    NetMessage m;
+    m.type = NetMessageType::Forfeit;
+    m.frame = frame;
+    Session().Send(EncodeNetMessage(m));
+}
+
+std::uint32_t NetPeerQuitFrame() { return Session().QuitFrame(); }
 
 void NetSendSystemLine(const std::string& text) { Session().SendSystemLine(text); }
 

@@ -20,7 +20,8 @@ class InputSystem;
 using NetWaitFrameHook = WaitFrameAnswer (*)(const PeerWaitView& view);
 extern NetWaitFrameHook g_netWaitFrame;
 // Every frame of the program calls this: in a network game the peer hears once a second that we
-// are still here, so that only a program that stopped (or a hostile peer) falls silent.
+// are still here, so that only a program that stopped (or a hostile peer) falls silent. Under
+// --fixed-step a network game's frames are also spaced by the fixed step in real time here.
 void NetKeepAlive();
 
 // "ADDRESS[:PORT]" of --lobby-join; nullopt when it is not that (an empty address, a port that is
@@ -76,10 +77,10 @@ void NetMapMatchKeys(InputSystem& input, const SourceKeys& localKeys, const Acti
 // g_game.MatchStepFlag and tells whether the match can go on. The local board is the first on the
 // host, the second on the joining side.
 void NetSendLocalInput();
-// MatchEnd: the peer quit or was lost, and the local board wins (the flow shows the results; after
+// PeerQuit, PeerLost: the match ends and the local board wins (the flow shows the results; after
 // a lost peer the versus screen then leaves). Left: the local player pressed ESCAPE during the wait
 // and quits the network game. Closed: the window was closed during the wait.
-enum class LockstepOutcome { Continue, MatchEnd, Left, Closed };
+enum class LockstepOutcome { Continue, PeerQuit, PeerLost, Left, Closed };
 LockstepOutcome NetLockstepStep();
 // MatchState's first frame (not after the exit menu): the scheduler starts over.
 void NetFlushInputQueues();
@@ -94,8 +95,15 @@ bool NetTakeDesync();
 // info panel shows ("turns T ping P latency L input-delay D", milliseconds).
 std::string NetMatchFigures();
 
-// The quit message, and a system chat line ("%s IS DISCONNECTED.").
-void NetSendQuit();
+// Which match this is, the same on both machines: from the seed agreed for the sequence and the
+// matches started since (both count every match-start handshake).
+std::uint32_t NetMatchIdentity();
+
+// The quit message, naming the match frame the quitter scored the match at (0: none), and a
+// system chat line ("%s IS DISCONNECTED.").
+void NetSendQuit(std::uint32_t frame = 0);
+// The frame the peer's quit named (0: none), once its quit came.
+std::uint32_t NetPeerQuitFrame();
 // The board this machine plays: 1 on the host, 2 on the joining side.
 int NetLocalBoard();
 // A match starts or ends: the info panel's Ping and Latency start empty.

@@ -38,9 +38,9 @@ std::string NameOrDefault(const std::string& name) {
 // The lobby's buttons end their failure lines in "!...", the lobby launch in " !...".
 std::string FailureLine(const char* text, bool launched) { return std::string(text) + (launched ? " !..." : "!..."); }
 
-std::string VersionErrorLine(std::uint32_t serverVersion) {
-    const std::uint32_t shown = std::min(serverVersion, kLargestShownVersion);
-    return "VERSIONS ERROR : SERVER (" + VersionText(shown) + ") CLIENT (" + VersionText(PROTOCOL_VERSION) + ")";
+std::string VersionErrorLine(std::uint32_t serverVersion, std::uint32_t clientVersion = PROTOCOL_VERSION) {
+    const auto shown = [](std::uint32_t v) { return VersionText(std::min(v, kLargestShownVersion)); };
+    return "VERSIONS ERROR : SERVER (" + shown(serverVersion) + ") CLIENT (" + shown(clientVersion) + ")";
 }
 
 } // namespace
@@ -298,11 +298,9 @@ bool NetSession::StartFromLobby(bool host, const NetIdentity& identity, const st
         std::lock_guard guard(hostListLock);
         entry = hostList.front();
     }
+    // Checked before connecting: a host of another version would read us wrongly, and we it.
+    if (entry.options.version() != PROTOCOL_VERSION) return Fail(VersionErrorLine(entry.options.version()));
     if (!JoinEntry(entry, true)) return false;
-    if (entry.options.version() != PROTOCOL_VERSION) {
-        CloseGameEvents();
-        return Fail(VersionErrorLine(entry.options.version()));
-    }
     lobbyHostFlag_ = false;
     return true;
 }
@@ -566,6 +564,10 @@ void NetSession::OnHello(EnetPeerId peer, std::span<const std::uint8_t> bytes) {
         const bool expected = hosting_ ? peer == pendingPeer_ : peer == joinPeer_ && remotePeer_ == 0;
         if (!expected) return;
         // The remote player is the one whose host flag differs from ours.
+        // A player of another version hears it from its own side; this side says so too.
+        if (hello && hello->version != PROTOCOL_VERSION) {
+            log_.Append(hosting_ ? VersionErrorLine(PROTOCOL_VERSION, hello->version) : VersionErrorLine(hello->version));
+        }
         if (!hello || hello->version != PROTOCOL_VERSION || hello->host == isHost_) {
             if (hosting_) pendingPeer_ = 0;
             else joinFailed_ = true;
@@ -750,6 +752,7 @@ void NetSession::OnReceive(std::span<const std::uint8_t> bytes) {
         SelectionDoneEvent.Set();
         break;
     case NetMessageType::Forfeit:
+        quitFrame_ = m->frame;
         PeerQuitEvent.Set();
         break;
     case NetMessageType::StillHere:
@@ -809,6 +812,33 @@ NetWaitResult NetSession::WaitFor(Event& awaited, bool resetAwaited) {
         if (!RemotePresent()) return end(NetWaitResult::PeerLost);
         if (const std::optional<NetWaitResult> result = wait.Step()) {
             // A silent peer was dropped: its loss is this wait's answer, not the next one's.
+            if (*result == NetWaitResult::PeerLost) PeerLostEvent.Reset();
+            return end(*result);
+        }
+    }
+}
+
+NetWaitResult NetSession::WaitWhile(const std::function<bool()>& pending, std::uint32_t* framesDrawn) {
+    PeerWait wait(*this);
+    auto end = [&wait, framesDrawn](NetWaitResult result) {
+        wait.Finish(result);
+        if (framesDrawn) *framesDrawn = wait.framesDrawn();
+        return result;
+    };
+    for (;;) {
+        if (!eventsOpen_) return end(NetWaitResult::PeerLost);
+        if (!pending()) return end(NetWaitResult::Done);
+        const auto which = Event::WaitAny({&PeerQuitEvent, &PeerLostEvent}, 5);
+        if (which == 0u) {
+            PeerQuitEvent.Reset();
+            return end(NetWaitResult::SessionEnded);
+        }
+        if (which == 1u) {
+            PeerLostEvent.Reset();
+            return end(NetWaitResult::PeerLost);
+        }
+        if (!RemotePresent()) return end(NetWaitResult::PeerLost);
+        if (const std::optional<NetWaitResult> result = wait.Step()) {
             if (*result == NetWaitResult::PeerLost) PeerLostEvent.Reset();
             return end(*result);
         }

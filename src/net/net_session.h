@@ -121,6 +121,12 @@ public:
     // peer's silence (PeerWait). No peer or closed events count as a lost peer.
     // The queue events are reset by whoever empties the queue, not by the waiter.
     NetWaitResult WaitFor(Event& awaited, bool resetAwaited = true);
+    // The same wait for whatever `pending` (asked every few milliseconds, on the caller's thread)
+    // says is still missing: Done once it returns false. `framesDrawn`: the waiting frames shown.
+    NetWaitResult WaitWhile(const std::function<bool()>& pending, std::uint32_t* framesDrawn = nullptr);
+
+    // The frame the peer's last quit named (0: none); read once PeerQuitEvent is set.
+    std::uint32_t QuitFrame() const { return quitFrame_; }
 
     // Messages that came from the remote player so far (any kind): a wait watches it for silence.
     std::uint32_t HeardCount() const { return heard_; }
@@ -238,6 +244,7 @@ private:
     std::atomic<std::uint32_t> selectionDoneSent_{0};
     std::atomic<std::uint32_t> selectionDoneBase_{0};   // sent before the current screen
     std::atomic<std::uint32_t> heard_{0};
+    std::atomic<std::uint32_t> quitFrame_{0};
     std::uint32_t lastKeepAliveMs_ = 0;
     bool keptAlive_ = false;
 

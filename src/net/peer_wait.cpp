@@ -48,6 +48,7 @@ std::optional<NetWaitResult> PeerWait::Step() {
     view.waitedMs = waitedMs_;
     if (waitedMs_ >= kLineAfterMs) view.line = Line(session_.RemoteName(), waitedMs_);
     drawn_ = true;
+    ++framesDrawn_;
     const WaitFrameAnswer answer = session_.waitFrame ? session_.waitFrame(view) : WaitFrameAnswer::Wait;
     if (answer == WaitFrameAnswer::Close) return NetWaitResult::Closed;
     if (answer == WaitFrameAnswer::Leave) return NetWaitResult::Left;

@@ -46,6 +46,7 @@ public:
     // How the wait ended, for the shell's record; called once by whoever ends it.
     void Finish(NetWaitResult result);
     std::uint32_t waitedMs() const { return waitedMs_; }
+    std::uint32_t framesDrawn() const { return framesDrawn_; }
 
     // "WAITING FOR KORVA... 4 S".
     static std::string Line(const std::string& peerName, std::uint32_t waitedMs);
@@ -57,6 +58,7 @@ private:
     std::uint32_t waitedMs_ = 0;
     std::uint32_t heard_ = 0;        // the session's count of messages from the peer
     std::uint32_t heardAtMs_ = 0;    // on the wait's clock
+    std::uint32_t framesDrawn_ = 0;
     bool drawn_ = false;
     bool finished_ = false;
 };

@@ -1,8 +1,10 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "net/net_wait.h"
 #include "net/panel_figures.h"
 
 namespace z3 {
@@ -13,8 +15,10 @@ namespace z3 {
 // A network game whose host chose ROLLBACK.
 bool NetRollbackChosen();
 // After the match-start handshake: both sides of the exchange start from nothing, and the local
-// delay comes from the round trip measured now.
-std::uint32_t NetRollbackStart();
+// delay comes from the round trip measured now. `match` names the match on the wire (see
+// NetMatchIdentity); datagrams naming another are dropped, and so are acknowledgements of frames
+// we never sent.
+std::uint32_t NetRollbackStart(std::uint32_t match);
 
 struct RemoteFramePresses {
     std::uint32_t frame = 0;
@@ -44,6 +48,17 @@ void NetRollbackConfirmedHash(std::uint64_t frame, std::uint64_t hash);
 // waits before it plays). Nothing is published before a match has run 2 s, nor once it ended.
 NetPanelFigures NetRollbackPanelFigures();
 void NetRollbackClearFigures();
+
+// The last frame the peer reported as confirmed on its side (its frame and what it has of ours),
+// and the datagrams and acknowledgements dropped (another match's, acknowledging too much).
+std::uint64_t NetRollbackPeerConfirmed();
+std::uint32_t NetRollbackDropped();
+
+// A match that cannot go on without the peer (a stall at the window, the presses a quit needs):
+// a wait like every other for the peer, with its line, ESCAPE, the window and the 10 s silence
+// rule. `stalled` is asked every few milliseconds and takes whatever arrived; Done once it says
+// false. `framesDrawn`: the waiting frames shown.
+NetWaitResult NetRollbackWait(const std::function<bool()>& stalled, std::uint32_t& framesDrawn);
 
 // The peer lost (or gone silent) or quit, checked once per displayed frame without waiting.
 enum class RollbackPeer { Present, Lost, Quit };

@@ -42,15 +42,19 @@ void RollbackOutbox::Add(std::uint32_t frame, std::uint8_t packed) {
     presses_.push_back(packed);
 }
 
-void RollbackOutbox::Acknowledged(std::uint32_t ack) {
+bool RollbackOutbox::Acknowledged(std::uint32_t ack) {
+    if (ack > LastGiven()) return false;
     while (!presses_.empty() && first_ <= ack) {
         presses_.pop_front();
         ++first_;
     }
+    return true;
 }
 
-RollbackPresses RollbackOutbox::Datagram(std::uint32_t ack, std::uint32_t currentFrame, int advantage) const {
+RollbackPresses RollbackOutbox::Datagram(std::uint32_t match, std::uint32_t ack, std::uint32_t currentFrame,
+                                         int advantage) const {
     RollbackPresses m;
+    m.match = match;
     m.ack = ack;
     m.firstFrame = first_;
     m.senderFrame = currentFrame;

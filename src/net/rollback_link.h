@@ -34,10 +34,13 @@ public:
     void Clear() { first_ = 1; presses_.clear(); }
     // The presses of our next frame (frames come in order, from 1).
     void Add(std::uint32_t frame, std::uint8_t packed);
-    // The peer has every frame of ours up to `ack`.
-    void Acknowledged(std::uint32_t ack);
-    RollbackPresses Datagram(std::uint32_t ack, std::uint32_t currentFrame, int advantage) const;
+    // The peer has every frame of ours up to `ack`. False (and nothing forgotten) for an
+    // acknowledgement of frames never given: a stale datagram of another match, or a lie.
+    bool Acknowledged(std::uint32_t ack);
+    RollbackPresses Datagram(std::uint32_t match, std::uint32_t ack, std::uint32_t currentFrame, int advantage) const;
     std::size_t Waiting() const { return presses_.size(); }
+    // The last frame given (0: none).
+    std::uint32_t LastGiven() const { return first_ + static_cast<std::uint32_t>(presses_.size()) - 1; }
 
 private:
     std::uint32_t first_ = 1;

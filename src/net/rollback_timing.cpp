@@ -29,15 +29,22 @@ int FrameAdvantage::LocalAdvantage() const {
 
 bool FrameAdvantage::ShouldWait() {
     ++sinceWait_;
-    if (count_ < kSamples / 2 || sinceWait_ < kWaitSpacing) return false;
-    int local = 0, remote = 0;
-    for (std::size_t i = 0; i < count_; ++i) {
-        local += local_[i];
-        remote += remote_[i];
+    if (owed_ == 0 && count_ >= kSamples) {
+        int local = 0, remote = 0;
+        for (std::size_t i = 0; i < count_; ++i) {
+            local += local_[i];
+            remote += remote_[i];
+        }
+        // Half the difference is how far ahead we are of where both should be.
+        const int ahead = (local - remote) / (2 * static_cast<int>(count_));
+        if (ahead >= 1) {
+            owed_ = static_cast<std::uint32_t>(ahead);
+            // The waits change what the next reports say: the next measure starts afresh.
+            count_ = next_ = 0;
+        }
     }
-    // Half the difference is how far ahead we are of where both should be.
-    const int ahead = (local - remote) / (2 * static_cast<int>(count_));
-    if (ahead < 1) return false;
+    if (owed_ == 0 || sinceWait_ < kWaitSpacing) return false;
+    --owed_;
     sinceWait_ = 0;
     ++waits_;
     return true;

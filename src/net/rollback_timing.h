@@ -13,13 +13,16 @@ std::uint32_t RollbackLocalDelay(std::uint32_t roundTripMs);
 
 // Time sync by frame advantage (GGPO's rule): each side measures how far it runs ahead of the
 // other (its frame against the other's last reported frame plus the frames the report took to
-// come), and sends that figure along. When ours is larger than theirs by two frames or more on
-// average, we run ahead: this side waits a displayed frame now and then, never more than one in
-// `kWaitSpacing`, so the slowing is not felt and neither side predicts far ahead.
+// come), and sends that figure along. Once a window of reports is in, half the difference between
+// ours and theirs is how many frames this side runs ahead of where both should be: it waits that
+// many displayed frames, never two in a row, so the slowing does not show; then a fresh window is
+// measured. However wide the gap between the machines' frame rates, the side ahead keeps waiting
+// as much as it gains, so neither side predicts far ahead nor stalls at the window.
 class FrameAdvantage {
 public:
     static constexpr std::size_t kSamples = 16;
-    static constexpr std::uint32_t kWaitSpacing = 8;
+    // Frames between two waits: 2, never two waits in a row.
+    static constexpr std::uint32_t kWaitSpacing = 2;
 
     // Our current frame and the peer's reported frame when a report arrives, with the frames the
     // report travelled (half the round trip).
@@ -35,6 +38,7 @@ private:
     std::array<int, kSamples> remote_{};
     std::size_t count_ = 0, next_ = 0;
     std::uint32_t sinceWait_ = 0;
+    std::uint32_t owed_ = 0;     // frames still to wait from the last measurement
     std::uint32_t waits_ = 0;
 };
 

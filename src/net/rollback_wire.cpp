@@ -8,6 +8,7 @@ std::vector<std::uint8_t> EncodeRollbackPresses(const RollbackPresses& m) {
     const std::size_t count = m.presses.size() < kMostFramesPerDatagram ? m.presses.size() : kMostFramesPerDatagram;
     ByteWriter out;
     out.U8(kRollbackPressesType);
+    out.U32(m.match);
     out.U32(m.ack);
     out.U32(m.firstFrame);
     out.U32(m.senderFrame);
@@ -23,6 +24,7 @@ std::optional<RollbackPresses> ParseRollbackPresses(std::span<const std::uint8_t
     RollbackPresses m;
     std::uint8_t type = 0, advantage = 0, count = 0;
     in.U8(type);
+    in.U32(m.match);
     in.U32(m.ack);
     in.U32(m.firstFrame);
     in.U32(m.senderFrame);

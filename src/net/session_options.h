@@ -7,7 +7,7 @@
 namespace z3 {
 
 // The version both machines must speak; shown as its tens, a dot and its units ("3.0").
-inline constexpr std::uint32_t PROTOCOL_VERSION = 30;
+inline constexpr std::uint32_t PROTOCOL_VERSION = 31;
 
 // How the two machines keep their matches the same: ROLLBACK plays our own presses at once and
 // corrects a wrong guess of the opponent's; DELAY is the lockstep, every frame waiting for both.

@@ -74,6 +74,10 @@ std::optional<NetMessage> ParseNetMessage(std::span<const std::uint8_t> bytes) {
         m.hash = std::uint64_t(high) << 32 | low;
         break;
     }
+    case NetMessageType::Forfeit:
+        // The frame came later: a quit without it is still a quit.
+        if (!in.U32(m.frame)) m.frame = 0;
+        break;
     default:
         break;
     }
@@ -106,6 +110,9 @@ std::vector<std::uint8_t> EncodeNetMessage(const NetMessage& m) {
         out.U32(m.turn);
         out.U32(static_cast<std::uint32_t>(m.hash));
         out.U32(static_cast<std::uint32_t>(m.hash >> 32));
+        break;
+    case NetMessageType::Forfeit:
+        out.U32(m.frame);
         break;
     default:
         break;

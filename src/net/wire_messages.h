@@ -20,7 +20,7 @@ enum class NetMessageType : std::uint8_t {
     Character = 6,      // u8 the sender's own character, 0..18
     Stage = 7,          // u8 the stage, host only
     SelectionDone = 8,
-    Forfeit = 9,
+    Forfeit = 9,        // u32 the match frame the quitter scored the match at (older games: none)
     StateHash = 10,     // u32 turn, u64 hash of both boards at its end; older games ignore it
     StillHere = 11,     // the sender's program runs: sent once a second, so silence means trouble
 };
@@ -56,6 +56,7 @@ struct NetMessage {
     std::uint8_t index = 0;       // Character (0..18), Stage (0..19)
     std::uint32_t turn = 0;       // StateHash
     std::uint64_t hash = 0;       // StateHash
+    std::uint32_t frame = 0;      // Forfeit; 0: not given
 };
 
 // nullopt for a message to ignore: unknown type, too short, or an index out of its range.

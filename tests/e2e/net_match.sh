@@ -14,7 +14,7 @@ stop_pid() {
   kill "$1" 2>/dev/null || return 0
   local end=$((SECONDS + 30))
   while kill -0 "$1" 2>/dev/null && ((SECONDS < end)); do sleep 1; done
-  kill -9 "$1" 2>/dev/null || true
+  ! kill -9 "$1" 2>/dev/null || echo "process $1 ignored SIGTERM for 30 s: killed" >&2
   wait "$1" 2>/dev/null || true
 }
 stop_all() {
@@ -22,7 +22,7 @@ stop_all() {
   for p in "${PIDS[@]}"; do stop_pid "$p"; done
   PIDS=()
 }
-trap 'stop_all; rm -rf "$WORK"' EXIT
+trap 'stop_all; [[ ${KEEP_WORK:-} ]] || rm -rf "$WORK"' EXIT
 
 free_udp_port() {
   python3 -c 'import socket; s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'

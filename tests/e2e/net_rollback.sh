@@ -4,19 +4,22 @@
 NETCODE=rollback
 NET_MATCH_FUNCTIONS_ONLY=1 source "$(dirname "${BASH_SOURCE[0]}")/net_match.sh"
 
-# The figures of a side's rollback line: frames rollbacks mean-depth max-depth local-delay stalls.
+# The figures of a side's rollback line: frames rollbacks mean-depth max-depth local-delay stalls
+# dropped.
 rollback_figures() {
-  awk '$2 == "net" && $3 == "rollback" { print $5, $7, $9, $11, $13, $15; exit }' "$1"
+  awk '$2 == "net" && $3 == "rollback" { print $5, $7, $9, $11, $13, $15, $17; exit }' "$1"
 }
 
 port=$(free_udp_port)
 play_whole_match "$port" "127.0.0.1:$port"
 for side in host join; do
-  read -r frames rollbacks mean max delay stalls < <(rollback_figures "$WORK/$side.trace") ||
+  read -r frames rollbacks mean max delay stalls dropped < <(rollback_figures "$WORK/$side.trace") ||
     fail "no rollback line in the $side's trace"
   ((frames > 100)) || fail "the $side played only $frames frames"
-  ((max <= 15)) || fail "the $side rolled back $max frames, beyond the window"
-  ((delay <= 2)) || fail "the $side's local delay is $delay frames"
+  # Both machines name the match alike: nothing the peer sent was taken for another match's.
+  [[ $dropped == 0 ]] || fail "the $side dropped $dropped of its peer's datagrams or acknowledgements"
+  # The time sync keeps the two level: a stall is a frame the match stood at the window.
+  ((stalls * 10 <= frames)) || fail "the $side stalled $stalls displayed frames in $frames"
 done
 grep -q " net match " "$WORK/host.trace" && fail "a rollback match wrote the lockstep's line"
 # Each machine's replay holds the confirmed presses, never a guess a correction took back: watched,

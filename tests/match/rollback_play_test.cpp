@@ -119,13 +119,14 @@ struct InFlight {
     ActionPresses presses;
 };
 
-// Plays the case on two machines joined by a link that delays, reorders and repeats presses.
-void PlayPair(const Case& c, Machine& a, Machine& b) {
+// Plays the case on two machines joined by a link that delays, reorders and repeats presses, to
+// the match's end or for `ticks` ticks.
+void PlayPair(const Case& c, Machine& a, Machine& b, std::uint64_t ticks = kMostFrames * 3) {
     RandomGenerator link{0, &MersenneNext, &MersenneInit};
     link.Seed(c.seed * 7919u + 1);
     std::deque<InFlight> flying;
     std::array<Machine*, 2> machines{&a, &b};
-    for (std::uint64_t tick = 0; tick < kMostFrames * 3; ++tick) {
+    for (std::uint64_t tick = 0; tick < ticks; ++tick) {
         for (int i = 0; i < 2; ++i) {
             Machine& m = *machines[static_cast<std::size_t>(i)];
             if (link.Next() % 100 < c.skipPercent) continue;
@@ -266,6 +267,34 @@ TEST(RuleSnapshotTest, RestoresByValueAndReTiesThePointers) {
         EXPECT_EQ(m->boards[i].match, m.get());
         EXPECT_EQ(m->boards[i].opponent, &m->boards[1 - i]);
         EXPECT_EQ(m->boards[i].playfield.owner, &m->boards[i]);
+    }
+}
+
+// A match one machine quits mid-way is scored at one frame on both: the quitter's last confirmed
+// frame, once its presses up to there (its last datagram, sent reliably) reached the other, which
+// may have played ahead of it or lag behind it by the local delay.
+TEST_P(RollbackPlayTable, AMatchQuitMidWayIsSettledAtTheSameFrameOnBothMachines) {
+    const Case& c = GetParam();
+    for (const std::uint64_t ticks : {150u, 333u, 517u}) {
+        Machine quitter(c, 1), stayer(c, 2);
+        PlayPair(c, quitter, stayer, ticks);
+        if (quitter.play->EndedAt() || stayer.play->EndedAt()) continue;
+        const std::uint64_t at = quitter.play->Confirmed();
+        ASSERT_TRUE(quitter.play->SettleAt(at)) << ticks;
+        for (std::uint64_t f = 1; f <= quitter.play->LocalKnown(); ++f) stayer.play->AddRemote(f, quitter.play->LocalPresses(f));
+        ASSERT_TRUE(stayer.play->SettleAt(at)) << ticks << " stayer at " << stayer.play->Current() << ", quit at " << at;
+        EXPECT_EQ(quitter.play->Current(), at);
+        EXPECT_EQ(stayer.play->Current(), at);
+        EXPECT_EQ(HashMatchState(*quitter.match), HashMatchState(*stayer.match)) << ticks;
+        // Both confirmed that frame alike (the staying side may have confirmed a few beyond it).
+        ASSERT_FALSE(quitter.confirmed.empty());
+        EXPECT_EQ(quitter.confirmed.back().frame, at);
+        const auto same = std::find_if(stayer.confirmed.begin(), stayer.confirmed.end(), [at](const ConfirmedFrame& f) { return f.frame == at; });
+        ASSERT_NE(same, stayer.confirmed.end());
+        EXPECT_EQ(same->stateHash, quitter.confirmed.back().stateHash);
+        // Nothing more is played once settled.
+        EXPECT_FALSE(stayer.play->Step({}));
+        EXPECT_FALSE(stayer.play->SettleAt(at));
     }
 }
 

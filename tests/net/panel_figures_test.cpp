@@ -59,7 +59,7 @@ TEST(RollbackPanelFigures, PingAndLatencyComeWithTheMatchAndGoWithIt) {
     ASSERT_TRUE(Eventually([] { return g_netSession.RemotePresent(); }));
     ASSERT_TRUE(NetRollbackChosen());
 
-    const std::uint32_t localDelay = NetRollbackStart();
+    const std::uint32_t localDelay = NetRollbackStart(1);
     EXPECT_FALSE(NetInfoPanelFigures().figures.published);
     std::uint64_t frame = 0;
     std::uint32_t lowest = ~0u, highest = 0;
@@ -83,7 +83,7 @@ TEST(RollbackPanelFigures, PingAndLatencyComeWithTheMatchAndGoWithIt) {
     NetResetForVersus();
     EXPECT_FALSE(NetInfoPanelFigures().figures.published);
     for (int i = 0; i < 3; ++i) NetRollbackSend(0, ++frame);
-    NetRollbackStart();
+    NetRollbackStart(1);
     EXPECT_FALSE(NetInfoPanelFigures().figures.published);
 
     NetCloseSession();

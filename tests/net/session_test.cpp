@@ -134,8 +134,8 @@ TEST(NetSessionLoopback, SessionsOfAnotherVersionCannotBeJoined) {
         std::uint32_t version;
         const char* line;
     } cases[] = {
-        {29, "VERSIONS ERROR : SERVER (2.9) CLIENT (3.0)"},
-        {31, "VERSIONS ERROR : SERVER (3.1) CLIENT (3.0)"},
+        {30, "VERSIONS ERROR : SERVER (3.0) CLIENT (3.1)"},
+        {32, "VERSIONS ERROR : SERVER (3.2) CLIENT (3.1)"},
     };
     for (const auto& c : cases) {
         const std::uint16_t port = test::FreeUdpPort();
@@ -157,6 +157,35 @@ TEST(NetSessionLoopback, AThirdMachineIsRefused) {
     // The two players go on undisturbed.
     EXPECT_TRUE(pair.host.session.RemotePresent());
     EXPECT_EQ(pair.host.session.DisplayedNames()[1], "JOINER");
+}
+
+// A player of another version that connects all the same (an older game's lobby launch) is
+// refused, and the host's log says why: the message stands on both sides, not a wait.
+TEST(NetSessionLoopback, AHelloOfAnotherVersionIsRefusedWithTheVersionsLine) {
+    const std::uint16_t port = test::FreeUdpPort();
+    TestSession host(port);
+    ASSERT_TRUE(host.session.Host(host.Identity("HOSTER")));
+    auto older = EnetHost::Create({LoopbackEndpoint(0), 1, 1});
+    ASSERT_TRUE(older);
+    older->Connect(LoopbackEndpoint(port), kConnectMagic);
+    std::vector<EnetEvent> events;
+    bool said = false, refused = false;
+    ASSERT_TRUE(Eventually([&] {
+        events.clear();
+        older->Service(5, events);
+        for (const EnetEvent& e : events) {
+            if (e.kind == EnetEventKind::Connected && !said) {
+                PlayerHello hello;
+                hello.version = 30;
+                hello.name = "OLDER";
+                said = older->Send(e.peer, 0, EncodeHello(hello));
+            }
+            refused = refused || e.kind == EnetEventKind::Disconnected;
+        }
+        return refused;
+    }));
+    EXPECT_TRUE(LogHas(host.log, "VERSIONS ERROR : SERVER (3.1) CLIENT (3.0)"));
+    EXPECT_FALSE(host.session.RemotePresent());
 }
 
 TEST(NetSessionLoopback, AConnectionThatNeverSaysWhoItIsDoesNotKeepTheSlot) {

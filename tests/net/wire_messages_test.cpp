@@ -65,7 +65,18 @@ TEST(WireMessages, EncodedMessagesHaveTheirTableSizesAndReadBack) {
     EXPECT_EQ(back->turn, 77u);
     EXPECT_EQ(back->hash, 0x0123456789ABCDEFull);
 
-    for (auto type : {NetMessageType::Ready, NetMessageType::SelectionDone, NetMessageType::Forfeit,
+    // A quit names the frame it was scored at; one without it (an older game's) is still a quit.
+    NetMessage quit;
+    quit.type = NetMessageType::Forfeit;
+    quit.frame = 735;
+    EXPECT_EQ(EncodeNetMessage(quit), (Bytes{9, 0xDF, 0x02, 0, 0}));
+    ASSERT_TRUE(ParseNetMessage(Bytes{9, 0xDF, 0x02, 0, 0}));
+    EXPECT_EQ(ParseNetMessage(Bytes{9, 0xDF, 0x02, 0, 0})->frame, 735u);
+    ASSERT_TRUE(ParseNetMessage(Bytes{9}));
+    EXPECT_EQ(ParseNetMessage(Bytes{9})->frame, 0u);
+    EXPECT_EQ(ParseNetMessage(Bytes{9, 1, 2})->frame, 0u);
+
+    for (auto type : {NetMessageType::Ready, NetMessageType::SelectionDone,
                       NetMessageType::Character, NetMessageType::Stage, NetMessageType::Input, NetMessageType::Chat}) {
         NetMessage m;
         m.type = type;

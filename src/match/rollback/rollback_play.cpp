@@ -164,8 +164,8 @@ void RollbackPlay::PlayFrame(std::uint64_t frame) {
     snapshots_.Save(match_);
 }
 
-void RollbackPlay::Confirm() {
-    const std::uint64_t last = std::min(match_.frames, remoteKnown_);
+void RollbackPlay::Confirm(std::uint64_t upTo) {
+    const std::uint64_t last = std::min({match_.frames, remoteKnown_, upTo});
     while (confirmed_ < last && endedAt_ == 0) {
         const Slot& s = slots_[(confirmed_ + 1) % kSlots];
         ++confirmed_;
@@ -184,6 +184,24 @@ void RollbackPlay::Confirm() {
 void RollbackPlay::SettleAtEnd() {
     if (endedAt_ == 0 || endedAt_ == match_.frames) return;
     snapshots_.Restore(endedAt_, match_);
+}
+
+bool RollbackPlay::SettleAt(std::uint64_t frame) {
+    if (endedAt_ != 0) return false;
+    if (frame > remoteKnown_ || frame > localKnown_) return false;
+    if (frame < match_.frames && !snapshots_.Holds(frame)) return false;
+    PutBackOutsideChanges();
+    Correct();
+    // Behind it by the local delay at most: those frames' presses are all known.
+    while (match_.frames < frame) {
+        PlayFrame(match_.frames + 1);
+        ++figures_.frames;
+    }
+    Confirm(frame);
+    if (match_.frames > frame && !snapshots_.Restore(frame, match_)) return false;
+    playedHash_ = HashMatchState(match_);
+    endedAt_ = frame;
+    return true;
 }
 
 bool RollbackPlay::NoteEvent(const FrameEvent& event) {

@@ -80,6 +80,13 @@ public:
     // Puts the match back to the state its confirmed end left (the live match may have played a
     // few predicted frames beyond it), for the scoring of the match.
     void SettleAtEnd();
+    // A match ended early (a quit, a lost peer) is scored where both machines can put it: the
+    // state after `frame`, a frame whose presses of both boards are known here. The match is
+    // played forward to it or put back to it, every frame up to it confirmed, and nothing more
+    // is played. False, and nothing changed, when the presses or the snapshot are missing.
+    bool SettleAt(std::uint64_t frame);
+    // Displayed frames the match stood still in a wait for the peer's presses.
+    void NoteStalledFrames(std::uint32_t frames) { figures_.stalls += frames; }
     std::uint32_t LocalDelay() const { return localDelay_; }
     const RollbackFigures& Figures() const { return figures_; }
     void SetSink(ConfirmedFrameSink sink) { sink_ = sink; }
@@ -100,13 +107,14 @@ private:
     };
     static constexpr std::size_t kSlots = 64;
     static_assert(kSlots > 2 * kWindow + kMostLocalDelay + 2, "the slots cover every frame that may arrive");
-    static_assert(RuleSnapshotRing::kFrames > kWindow, "the snapshots reach back past the window");
+    static_assert(RuleSnapshotRing::kFrames > 2 * kWindow + kMostLocalDelay + 1,
+                  "the snapshots reach back to any frame a quit may name");
 
     Slot& SlotOf(std::uint64_t frame);
     void Correct();
     void PlayFrame(std::uint64_t frame);
     void PutBackOutsideChanges();
-    void Confirm();
+    void Confirm(std::uint64_t upTo = ~0ull);
     // True when the event is new to its frame (and so is played).
     bool NoteEvent(const FrameEvent& event);
     void InstallHooks();

@@ -28,11 +28,12 @@ void RestoreRuleSnapshot(const RuleSnapshot& from, Match& match);
 // its boards).
 void TieMatchPointers(Match& match, const Match& copiedFrom);
 
-// A ring of snapshots, one per frame, covering the frames a rollback may go back to. Snapshot
+// A ring of snapshots, one per frame, covering the frames a rollback may go back to, and the
+// frame a match ended early is scored at (up to two windows and the local delay back). Snapshot
 // of frame F: the state after F frames, from which frame F + 1 plays.
 class RuleSnapshotRing {
 public:
-    static constexpr std::size_t kFrames = 32;
+    static constexpr std::size_t kFrames = 40;
 
     RuleSnapshotRing() : slots_(std::make_unique<std::array<RuleSnapshot, kFrames>>()) {}
 
