@@ -51,6 +51,9 @@ ReplayFile FullReplay() {
     r.result.scores = {4321, 765};
     r.result.levels = {7, 3};
     r.result.finalHash = 0xFEEDFACE12345678ull;
+    r.rulesVersion = 77;
+    r.checkpointInterval = 10;
+    r.checkpoints = {0x11111111u, 0x22222222u, 0x33333333u, 0x44444444u};
     return r;
 }
 
@@ -60,7 +63,9 @@ std::string Describe(const ReplayFile& r) {
                     std::to_string(r.neutralMoods) + " arena " + std::to_string(r.arena) + " level " +
                     std::to_string(r.gameLevel) + " speed " + std::to_string(r.startSpeed) + " all bonus " +
                     std::to_string(r.allBonusAtStart) + " level limit " + std::to_string(r.levelLimit) + " seed " +
-                    std::to_string(r.seed);
+                    std::to_string(r.seed) + " rules " + std::to_string(r.rulesVersion) + " checkpoints every " +
+                    std::to_string(r.checkpointInterval) + ":";
+    for (std::uint32_t c : r.checkpoints) s += " " + std::to_string(c);
     for (int b = 0; b < 2; ++b) {
         const auto i = static_cast<std::size_t>(b);
         s += "\nboard " + std::to_string(b + 1) + ": character " + std::to_string(r.characters[i]) + " computer " +
@@ -114,22 +119,24 @@ Bytes Resealed(Bytes b) {
 }
 
 // Where the sections lie: the frame count, then the frame lengths and the presses (each a byte
-// count and its bytes), then the event count and the events, then the checksum.
+// count and its bytes), then the event count and the events, then the checkpoints (their interval,
+// count and hashes), then the checksum.
 struct Layout {
-    std::size_t frames, deltaLength, pressLength, eventCount, events;
+    std::size_t frames, deltaLength, pressLength, eventCount, events, checkpoints;
 };
 
 std::optional<Layout> Walk(const Bytes& b, const ReplayFile& r) {
     std::optional<Layout> found;
     for (std::size_t at = 6; at + 8 <= b.size(); ++at) {
         if (U32At(b, at) != r.Frames()) continue;
-        Layout l{at, at + 4, 0, 0, 0};
+        Layout l{at, at + 4, 0, 0, 0, 0};
         l.pressLength = l.deltaLength + 4 + U32At(b, l.deltaLength);
         if (l.pressLength + 4 > b.size()) continue;
         l.eventCount = l.pressLength + 4 + U32At(b, l.pressLength);
         if (l.eventCount + 4 > b.size() || U32At(b, l.eventCount) != r.events.size()) continue;
         l.events = l.eventCount + 4;
-        if (l.events + 10 * r.events.size() + 4 != b.size()) continue;
+        l.checkpoints = l.events + 10 * r.events.size();
+        if (l.checkpoints + 6 + 4 * r.checkpoints.size() + 4 != b.size()) continue;
         if (found) return std::nullopt;  // two readings: the walk cannot tell
         found = l;
     }
@@ -183,13 +190,14 @@ std::vector<Damage> SectionDamages(const Bytes& good, const Layout& l) {
         out.push_back({"frame count one less than the sections hold", Resealed(b), "damaged"});
         b = good;
         PutU32At(b, l.eventCount, U32At(good, l.eventCount) + 1);
-        out.push_back({"events: one more counted than written", Resealed(b), "cut short"});
+        // The checkpoints behind the events are read as a fifth event, which cannot be one.
+        out.push_back({"events: one more counted than written", Resealed(b), "bad events"});
         b = good;
         PutU32At(b, l.eventCount, 0xFFFFFFFFu);
         out.push_back({"events: count far beyond the file", Resealed(b), "cut short"});
         b = good;
         PutU32At(b, l.eventCount, U32At(good, l.eventCount) - 1);
-        out.push_back({"events: one less counted than written", Resealed(b), "unknown data"});
+        out.push_back({"events: one less counted than written", Resealed(b), "damaged"});
         b = good;
         PutU32At(b, l.events + 10, U32At(good, l.events) - 1);  // the second event before the first
         out.push_back({"events: out of order", Resealed(b), "bad events"});
@@ -205,9 +213,23 @@ std::vector<Damage> SectionDamages(const Bytes& good, const Layout& l) {
         b.assign(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(l.events + 15));
         b.insert(b.end(), 4, 0);
         out.push_back({"events: the file ends inside them", Resealed(b), "cut short"});
+        const std::size_t count = l.checkpoints + 2;
+        b = good;
+        b[l.checkpoints] = 0;
+        b[l.checkpoints + 1] = 0;
+        out.push_back({"checkpoints: every 0 frames", Resealed(b), "bad checkpoints"});
+        b = good;
+        PutU32At(b, count, U32At(good, count) + 1);
+        out.push_back({"checkpoints: one more counted than the frames allow", Resealed(b), "bad checkpoints"});
+        b = good;
+        PutU32At(b, count, U32At(good, count) - 1);
+        out.push_back({"checkpoints: one less counted than written", Resealed(b), "unknown data"});
+        b.assign(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(count + 6));
+        b.insert(b.end(), 4, 0);
+        out.push_back({"checkpoints: the file ends inside them", Resealed(b), "cut short"});
         b = good;
         b.insert(b.begin() + static_cast<std::ptrdiff_t>(body), 0);
-        out.push_back({"a byte after the events", Resealed(b), "unknown data"});
+        out.push_back({"a byte after the checkpoints", Resealed(b), "unknown data"});
     }
     return out;
 }
