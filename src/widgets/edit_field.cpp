@@ -70,16 +70,11 @@ EditBuffer::Outcome EditBuffer::Type(std::uint8_t character, const Font& font) {
 EditBuffer::Outcome EditBuffer::Apply(KeyCode code, std::uint8_t character, const Font& font) {
     constexpr KeyCode kBack = 14, kHome = 92, kEnd = 97, kDelete = 101, kPadEnter = 86;
     // A pad turns characters instead of typing them (input/pad_text.h); its other presses are keys.
-    // Turning a letter over a selected default starts from an empty field, as typing does.
+    // A pad writes letter by letter from what the field shows, so a selected default is kept as
+    // the text to turn rather than replaced.
     const auto shown = [&font](char c) { return FontHasGlyph(font, c); };
     const PadTextAction padAction = PadTextActionOf(code);
-    const bool padWrites = padAction == PadTextAction::CaretRight || padAction == PadTextAction::NextCharacter ||
-                           padAction == PadTextAction::PreviousCharacter;
-    if (allSelected && padWrites) {
-        text.clear();
-        caret = -1;
-        allSelected = false;
-    }
+    if (padAction != PadTextAction::None) allSelected = false;
     switch (padAction) {
     case PadTextAction::None: break;
     case PadTextAction::Commit: code = keys::Return; break;
