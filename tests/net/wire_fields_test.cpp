@@ -76,7 +76,7 @@ TEST(RollbackLinkFields, AnAdvantageBeyondAByteIsHeldAtItsEnd) {
     };
     for (const Case c : {Case{0, 0}, Case{5, 5}, Case{-5, -5}, Case{127, 127}, Case{-127, -127}, Case{128, 127},
                           Case{200, 127}, Case{300, 127}, Case{-129, -127}, Case{-200, -127}, Case{-300, -127}}) {
-        const auto back = ParseRollbackPresses(EncodeRollbackPresses(out.Datagram(0, 1, c.advantage)));
+        const auto back = ParseRollbackPresses(EncodeRollbackPresses(out.Datagram(5, 0, 1, c.advantage)));
         ASSERT_TRUE(back);
         EXPECT_EQ(back->advantage, c.sent) << c.advantage;
     }
