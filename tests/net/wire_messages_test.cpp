@@ -172,10 +172,10 @@ TEST(SessionOptionsWords, MatchOptionsPackIntoWordZero) {
     EXPECT_TRUE(s.extraStage());
     EXPECT_EQ(s.words[3], 1u);
     const auto bytes = SessionOptionsBytes(s);
-    EXPECT_EQ(bytes[4], 30);  // little-endian version
+    EXPECT_EQ(bytes[4], PROTOCOL_VERSION);  // little-endian version
     EXPECT_EQ(SessionOptionsFromBytes(bytes).words, s.words);
     // A shorter block leaves zero bytes.
-    EXPECT_EQ(SessionOptionsFromBytes(std::span(bytes).first(5)).words, (std::array<std::uint32_t, 4>{s.words[0], 30, 0, 0}));
+    EXPECT_EQ(SessionOptionsFromBytes(std::span(bytes).first(5)).words, (std::array<std::uint32_t, 4>{s.words[0], PROTOCOL_VERSION, 0, 0}));
 }
 
 TEST(SessionOptionsWords, VersionsReadAsTensDotUnits) {
