@@ -552,16 +552,16 @@ void AddGrid(ObjectLayer& layer, std::span<const GridRow> grid) {
             case CellKind::PortField:
             case CellKind::AddressField:
             case CellKind::SessionField: {
-                const FieldSpec spec = FieldFor(cell.kind);
+                const FieldSpec fieldSpec = FieldFor(cell.kind);
                 auto* field = layer.Make<EditField>();
-                const std::string start = (g_settings.*spec.setting).substr(0, spec.maxLength);
-                field->Configure({spec.maxLength, spec.digitsOnly, false, GameSettings{}.*spec.setting}, start, cx, y, cell.width,
+                const std::string start = (g_settings.*fieldSpec.setting).substr(0, fieldSpec.maxLength);
+                field->Configure({fieldSpec.maxLength, fieldSpec.digitsOnly, false, GameSettings{}.*fieldSpec.setting}, start, cx, y, cell.width,
                                  kFieldHeight);
-                const auto setting = spec.setting;
+                const auto setting = fieldSpec.setting;
                 field->onCommit = [setting](const std::string& text) { g_settings.*setting = text; };
                 // The field counts its delay in 10 ms ticks, the menu in 30 ms ones.
                 field->appearDelay = static_cast<std::uint32_t>(MenuAppearDelay(r, rowCount) * kMenuTickMs / 10);
-                const std::string help = spec.help;
+                const std::string help = fieldSpec.help;
                 AddHelpProbe(layer, cx, y, cell.width, kFieldHeight)->help = [help] { return help; };
                 break;
             }
